@@ -1,0 +1,17 @@
+# Fails when a file outside platform/ and tools/ includes an SDL or OpenAL header.
+file(GLOB_RECURSE files
+  ${ROOT}/engine/* ${ROOT}/world/* ${ROOT}/shell/* ${ROOT}/tests/* ${ROOT}/bench/* ${ROOT}/fuzz/*)
+set(bad "")
+foreach(f IN LISTS files)
+  if(f MATCHES "\\.(c|cc|cpp|h|hpp|inl)$" AND NOT f MATCHES "/tests/(platform|tools)/")
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|AL/|al\\.h|alc\\.h|SDL2/)")
+    if(lines)
+      list(APPEND bad "${f}: ${lines}")
+    endif()
+  endif()
+endforeach()
+if(bad)
+  list(JOIN bad "\n" msg)
+  message(FATAL_ERROR "SDL or OpenAL headers outside platform/:\n${msg}")
+endif()
+message(STATUS "layers clean")
