@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/file_handle.h"
+#include "engine/file_replace.h"
 #include "engine/text_convert.h"
 
 namespace {
@@ -240,4 +242,44 @@ std::string game_config::Image() const {
     return true;
   });
   return out;
+}
+
+uint8_t game_config::Load(const char* name) {
+  file_handle* file = FileOpenRead(name, nullptr, FILE_MODE_ANY);
+  if (!file) return 5;
+  Parse(file);
+  return FileClose(file) ? 0 : 5;
+}
+
+uint8_t game_config::Parse(file_handle* file) {
+  const uint32_t size = FileGetSize(file);
+  uint8_t* data = new (std::nothrow) uint8_t[size > 0 ? size : 1];
+  if (!data) return 0;
+  // Only the bytes that really came are parsed: a short read is a shorter file.
+  uint32_t count = 0;
+  FileRead(file, data, size, &count);
+  ParseImage(data, count <= size ? count : size);
+  delete[] data;
+  return 0;
+}
+
+uint8_t game_config::Write(file_handle* file) const {
+  static const unsigned char kMark[2] = {0xFF, 0xFE};
+  if (!FileWrite(file, kMark, sizeof kMark)) return 255;
+  const bool all = ForEachLine(*this, [file](const char* line) {
+    const std::string bytes = LineBytes(line);
+    return FileWrite(file, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  });
+  return all ? 0 : 255;
+}
+
+uint8_t game_config::Save(const char* name) const {
+  // The old file stays until the new one is complete on disk.
+  file_replacement replacement;
+  if (!replacement.Open(name)) return 5;
+  if (Write(replacement.Handle()) != 0) {
+    replacement.Abandon();
+    return 255;
+  }
+  return replacement.Commit() ? 0 : 5;
 }

@@ -11,7 +11,7 @@
 
 #include "engine/text_parser.h"
 
-class file_handle;
+struct file_handle;
 
 enum : uint32_t {
   CONSOLE_LOG_FILE = 0x1,    // ConsoleFlags: write "console.log"
