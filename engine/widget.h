@@ -12,6 +12,7 @@
 // shell and derives from `widget` in the same way.
 #include <cstdint>
 
+#include "engine/containers.h"
 #include "engine/draw_context.h"
 
 class draw_context;
@@ -81,6 +82,18 @@ class widget {
   widget();
   virtual ~widget();
 
+ private:
+  // Links of the owner's list, right behind the vtable word; meaningless in a
+  // template.
+  template <class, std::size_t>
+  friend class linked_list;
+  friend class widget_system;
+  widget* Prev = nullptr;
+  widget* Next = nullptr;
+  uint8_t Removing = 0;  // set while Remove walks below this widget
+
+ public:
+
   // The deleting destructor: destroys the widget, and frees its memory when
   // bit 0 of `flags` is set (the widget system always sets it).
   void Delete(uint32_t flags);
@@ -111,12 +124,8 @@ class widget {
   void CopyWidgetFrom(const widget& source);
 
  private:
-  friend class widget_system;
   widget(const widget&) = delete;
   widget& operator=(const widget&) = delete;
-  widget* Prev = nullptr;  // links of the owner's list; meaningless in a template
-  widget* Next = nullptr;
-  uint8_t Removing = 0;  // set while Remove walks below this widget
 };
 
 class text_widget : public widget {
@@ -245,6 +254,12 @@ class image_widget : public widget {
   const texture* Texture = nullptr;  // not owned (the shell's image table)
   uint32_t Colour = 0xFFFFFFFF;      // ARGB modulate colour
 };
+
+// The 12 vertices of a bordered rectangle (x, y, width, height) with a
+// border of `border` pixels outside it: two triangles over the outer
+// rectangle in `border_colour`, then two over the inner one in `fill`.
+void MakeFrameVertices(int32_t x, int32_t y, int32_t width, int32_t height, int32_t border,
+                       uint32_t fill, uint32_t border_colour, coloured_vertex out[12]);
 
 // The character that the key of DirectInput scan code `code` types in an edit
 // field (letters in upper case, digits, the blank), or 0 for none.

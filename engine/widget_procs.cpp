@@ -55,13 +55,15 @@ static void MoveFrame(frame_widget* f, int32_t dx, int32_t dy) {
   f->BuildGeometry();
   widget_system* owner = f->Owner;
   if (!owner) return;
-  owner->ForEachChild(f->Id, [owner, dx, dy](uint32_t id) {
+  dword_vector children;
+  owner->GetChildren(f->Id, children);
+  for (const uint32_t id : children) {
     widget* child = owner->Find(id);
-    if (!child) return;
+    if (!child) continue;
     child->X += dx;
     child->Y += dy;
     if (child->GetType() == WIDGET_TYPE_FRAME) static_cast<frame_widget*>(child)->BuildGeometry();
-  });
+  }
 }
 
 int32_t FrameWidgetProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {

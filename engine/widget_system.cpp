@@ -1,6 +1,8 @@
 // The widget list, its lookups, the routing of input and the per-frame walks.
 #include "engine/widget_system.h"
 
+#include "engine/game_system.h"
+
 namespace {
 // Key and button states as the input system keeps them.
 constexpr uint8_t kKeyReleased = 1;
@@ -9,40 +11,15 @@ constexpr uint8_t kKeyPressed = 3;
 
 widget_services* WidgetServices(const widget* w) {
   if (w && w->Owner) return w->Owner->Services;
-  return nullptr;
+  return g_game_system ? g_game_system->Widgets.Services : nullptr;
 }
 
 widget_system::~widget_system() {
-  while (First) {
-    widget* w = First;
+  while (!List.Empty()) {
+    widget* w = List.Begin();
     Call(w, WIDGET_DESTROY, 0, 0);
-    Unlink(w);
-    w->Delete(1);
+    List.Erase(w);
   }
-}
-
-void widget_system::Link(widget* w) {
-  w->Prev = Last;
-  w->Next = nullptr;
-  if (Last)
-    Last->Next = w;
-  else
-    First = w;
-  Last = w;
-  ++Size;
-}
-
-void widget_system::Unlink(widget* w) {
-  if (w->Prev)
-    w->Prev->Next = w->Next;
-  else
-    First = w->Next;
-  if (w->Next)
-    w->Next->Prev = w->Prev;
-  else
-    Last = w->Prev;
-  w->Prev = w->Next = nullptr;
-  --Size;
 }
 
 int32_t widget_system::Call(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
@@ -50,9 +27,8 @@ int32_t widget_system::Call(widget* w, uint32_t message, intptr_t p1, intptr_t p
 }
 
 int32_t widget_system::Add(const widget& templ, intptr_t value1, intptr_t value2) {
-  widget* clone = templ.Clone();
+  widget* clone = List.InsertClone(List.End(), templ);
   if (!clone) return 255;
-  Link(clone);
   clone->Owner = this;
   Call(clone, WIDGET_CREATE, value1, value2);
   return 0;
@@ -64,7 +40,7 @@ int32_t widget_system::Remove(widget* w) {
   // mark keeps a looping parent chain from recursing for ever.
   if (w->Id != 0) {
     w->Removing = 1;
-    for (widget* child = First; child; child = child->Next)
+    for (widget* child = List.Begin(); child != List.End(); child = child->Next)
       if (child != w && child->ParentId == w->Id) Remove(child);
     w->Removing = 0;
   }
@@ -75,30 +51,34 @@ int32_t widget_system::Remove(widget* w) {
 }
 
 void widget_system::Purge() {
-  widget* w = First;
-  while (w) {
+  widget* w = List.Begin();
+  while (w != List.End()) {
     if (!(w->Flags & WIDGET_DELETED)) {
       w = w->Next;
       continue;
     }
     Call(w, WIDGET_DESTROY, 0, 0);
-    widget* next = w->Next;  // read after the proc: it may have added widgets
-    Unlink(w);
-    w->Delete(1);
-    w = next;
+    w = List.Erase(w);  // after the proc, which may have added widgets behind it
   }
 }
 
 void widget_system::RemoveAll() {
-  for (widget* w = First; w; w = w->Next) w->Flags = (w->Flags & ~WIDGET_VISIBLE) | WIDGET_DELETED;
+  for (widget* w = List.Begin(); w != List.End(); w = w->Next) w->Flags = (w->Flags & ~WIDGET_VISIBLE) | WIDGET_DELETED;
   Purge();
 }
 
 widget* widget_system::Find(uint32_t id) const {
   if (id == 0) return nullptr;
-  for (widget* w = First; w; w = w->Next)
+  for (widget* w = List.Begin(); w != List.End(); w = w->Next)
     if (w->Id == id && !(w->Flags & WIDGET_DELETED)) return w;
   return nullptr;
+}
+
+uint32_t widget_system::GetChildren(uint32_t parent, dword_vector& children) const {
+  if (parent != 0)
+    for (widget* w = List.Begin(); w != List.End(); w = w->Next)
+      if (!(w->Flags & WIDGET_DELETED) && w->ParentId == parent) children.PushBack(w->Id);
+  return static_cast<uint32_t>(children.Size());
 }
 
 int32_t widget_system::Send(uint32_t id, uint32_t message, intptr_t p1, intptr_t p2) {
@@ -108,7 +88,7 @@ int32_t widget_system::Send(uint32_t id, uint32_t message, intptr_t p1, intptr_t
 }
 
 widget* widget_system::HitTest(int32_t x, int32_t y) {
-  for (widget* w = Last; w; w = w->Prev) {
+  for (widget* w = List.Back(); w != List.End(); w = w->Prev) {
     const uint32_t f = w->Flags;
     if (!(f & WIDGET_ENABLED) || !(f & WIDGET_VISIBLE) || (f & WIDGET_DELETED)) continue;
     if (Call(w, WIDGET_HITTEST, intptr_t{x} - w->X, intptr_t{y} - w->Y) != 0) return w;
@@ -169,20 +149,20 @@ int32_t widget_system::DispatchInput(const widget_input& in) {
 
 int32_t widget_system::Update() {
   Purge();
-  for (widget* w = First; w; w = w->Next)
+  for (widget* w = List.Begin(); w != List.End(); w = w->Next)
     if (!(w->Flags & WIDGET_DELETED)) Call(w, WIDGET_UPDATE, 0, 0);
   return 0;
 }
 
 int32_t widget_system::Animate() {
-  for (widget* w = First; w; w = w->Next)
+  for (widget* w = List.Begin(); w != List.End(); w = w->Next)
     if (w->Flags & WIDGET_VISIBLE) Call(w, WIDGET_ANIMATE, 0, 0);
   return 0;
 }
 
 int32_t widget_system::Draw(draw_context* target) {
   const intptr_t p1 = reinterpret_cast<intptr_t>(target);
-  for (widget* w = First; w; w = w->Next)
+  for (widget* w = List.Begin(); w != List.End(); w = w->Next)
     if (w->Flags & WIDGET_VISIBLE) Call(w, WIDGET_DRAW, p1, 0);
   return 0;
 }

@@ -48,10 +48,10 @@ class widget_system {
   widget* Find(uint32_t id) const;
   // The proc's result, or -1 when no live widget has the id.
   int32_t Send(uint32_t id, uint32_t message, intptr_t p1, intptr_t p2);
-  // Calls `visit` with the id of each live direct child of `parent`, in list
-  // order; returns how many there were.
-  template <class visitor>
-  uint32_t ForEachChild(uint32_t parent, visitor&& visit) const;
+  // Appends the ids of the live direct children of `parent` in list order;
+  // the number of elements in `children` afterwards (those it held before
+  // included). None for parent 0.
+  uint32_t GetChildren(uint32_t parent, dword_vector& children) const;
   // The topmost enabled, visible widget whose proc takes the point, or null.
   widget* HitTest(int32_t x, int32_t y);
 
@@ -84,37 +84,20 @@ class widget_system {
   // pressed nor released in that frame); false before any input was seen.
   bool LeftButtonUp() const { return InputSeen && LeftButton == 0; }
   // Number of widgets in the list, flagged ones included.
-  uint32_t Count() const { return Size; }
+  uint32_t Count() const { return List.Count(); }
 
+  node_list<widget> List;  // every widget, in the order added; owns them
   uint32_t Capture = 0;  // id holding the mouse capture; 0 none
   uint32_t Focus = 0;    // id of the key focus; 0 none
   uint32_t Hover = 0;    // id under the cursor at the last mouse dispatch; 0 none
   widget_services* Services = nullptr;  // the shell's fonts, click, steps; not owned
 
  private:
-  void Link(widget* w);
-  void Unlink(widget* w);
   int32_t Call(widget* w, uint32_t message, intptr_t p1, intptr_t p2);
 
-  widget* First = nullptr;
-  widget* Last = nullptr;
-  uint32_t Size = 0;
   uint8_t InputSeen = 0;
   uint8_t LeftButton = 0;
 };
-
-template <class visitor>
-uint32_t widget_system::ForEachChild(uint32_t parent, visitor&& visit) const {
-  uint32_t n = 0;
-  if (parent == 0) return 0;
-  for (const widget* w = First; w; w = w->Next) {
-    if (!(w->Flags & WIDGET_DELETED) && w->ParentId == parent) {
-      ++n;
-      visit(w->Id);
-    }
-  }
-  return n;
-}
 
 // The services a widget's procs use: its owner's, or the running program's
 // for a template not yet added (so builders can measure labels); may be null.

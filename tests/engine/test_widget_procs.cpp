@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/game_system.h"
 #include "engine/widget_system.h"
 #include "widget_fakes.h"
 
@@ -117,6 +118,19 @@ TEST_F(WidgetProcs, ALabelDrawsItsTextAndTheCloneOwnsItsOwnCopy) {
   bare.SetText(u"abc");
   EXPECT_EQ(bare.Width, 0);
   EXPECT_EQ(bare.GetType(), WIDGET_TYPE_TEXT);
+}
+
+TEST_F(WidgetProcs, ATemplateMeasuresWithTheRunningProgramsServices) {
+  game_system system;
+  system.Widgets.Services = &Services;
+  game_system* const old = g_game_system;
+  g_game_system = &system;
+  text_widget label;  // not added anywhere yet: builders centre labels by it
+  label.Scale = 2.0f;
+  label.SetText(u"Options");
+  g_game_system = old;
+  EXPECT_EQ(label.Width, 140);
+  EXPECT_EQ(label.Height, 40);
 }
 
 TEST_F(WidgetProcs, TypesAndDefaultProcsOfTheClasses) {

@@ -357,9 +357,14 @@ TEST_F(WidgetSystem, ChildrenAreTheLiveDirectOnes) {
   AddPlain(Widgets, 4, 1, 0, 0, 10, 10);
   AddPlain(Widgets, 5, 1, 0, 0, 10, 10);
   Widgets.Remove(Widgets.Find(5));
-  std::vector<uint32_t> ids;
-  EXPECT_EQ(Widgets.ForEachChild(1, [&](uint32_t id) { ids.push_back(id); }), 2u);
-  EXPECT_EQ(ids, (std::vector<uint32_t>{2, 4}));
+  dword_vector ids;
+  ids.PushBack(7);
+  ids.PushBack(8);
+  ids.PushBack(9);
+  EXPECT_EQ(Widgets.GetChildren(1, ids), 5u);
+  EXPECT_EQ(std::vector<uint32_t>(ids.begin(), ids.end()), (std::vector<uint32_t>{7, 8, 9, 2, 4}));
+  dword_vector none;
+  EXPECT_EQ(Widgets.GetChildren(0, none), 0u);
 }
 
 TEST_F(WidgetSystem, RemoveAllKeepsTheIdsAndTheDestructorDestroysWhatIsLeft) {
