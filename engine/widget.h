@@ -93,7 +93,6 @@ class widget {
   uint8_t Removing = 0;  // set while Remove walks below this widget
 
  public:
-
   // The deleting destructor: destroys the widget, and frees its memory when
   // bit 0 of `flags` is set (the widget system always sets it).
   void Delete(uint32_t flags);
