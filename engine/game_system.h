@@ -9,7 +9,9 @@
 
 #include "engine/console.h"
 #include "engine/game_config.h"
+#include "engine/input_system.h"
 #include "engine/text_strings.h"
+#include "engine/video_system.h"
 
 class game_system {
  public:
@@ -28,8 +30,8 @@ class game_system {
   // SyncCounters (sync_counter_list) comes here.
   text_strings TextStrings;  // interface texts of the configured language
   console Console;           // the log
-  // Video (video_system) comes here.
-  // Input (input_system) comes here.
+  video_system Video;        // the drawing device, the sprite and the screen size
+  input_system Input;        // keyboard and mouse states, cursor and wheel
   // LoadingDialog (loading_dialog) comes here.
   // Audio (audio_system) comes here.
   // Widgets (widget_system) comes here.

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include "platform/clock.h"
+
 namespace {
-uint32_t SystemNow() { return SDL_GetTicks(); }
+uint32_t SystemNow() { return TickMilliseconds(); }
 void SystemSleep(uint32_t ms) { SDL_Delay(ms); }
 // Further behind than this, the pacer starts a new run instead of racing to catch up.
 constexpr uint32_t kMaxLag = 100;

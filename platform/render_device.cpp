@@ -107,6 +107,12 @@ texture* render_device::CreateTexture(int32_t width, int32_t height, bool target
   return t;
 }
 
+int32_t render_device::TextureCount() const {
+  int32_t n = 0;
+  for (const texture* t = Textures; t; t = t->Next) ++n;
+  return n;
+}
+
 void render_device::ReleaseTexture(texture* t) {
   if (!t) return;
   if (render_device* d = t->Owner) {

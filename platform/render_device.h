@@ -82,6 +82,8 @@ class render_device {
   // Textures: transparent black at first; null on failure (size not positive or
   // beyond the renderer's limit). `target` textures can be drawn into.
   texture* CreateTexture(int32_t width, int32_t height, bool target);
+  // Textures made here and not yet released.
+  int32_t TextureCount() const;
   // Frees a texture and its picture; null does nothing.
   static void ReleaseTexture(texture* t);
   // Replaces the whole picture with `argb` (Width() x Height() values). 0 or 255.

@@ -43,3 +43,10 @@ const char* window::DriverName() {
   const char* name = SDL_GetCurrentVideoDriver();
   return name ? name : "";
 }
+
+bool window::HasDisplayMode() const {
+  if (!Handle) return false;
+  SDL_DisplayMode mode;
+  const int index = SDL_GetWindowDisplayIndex(Handle);
+  return index >= 0 && SDL_GetDesktopDisplayMode(index, &mode) == 0;
+}

@@ -27,6 +27,8 @@ class window {
   int32_t Height() const { return ConfiguredHeight; }
   // Top-left of the client area in desktop coordinates.
   void ClientOrigin(int32_t* x, int32_t* y) const;
+  // Whether the desktop's display mode can be read (a device can be made on it).
+  bool HasDisplayMode() const;
   // The video driver's name ("x11", "dummy", ...), or "" when none runs.
   static const char* DriverName();
 
