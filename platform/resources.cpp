@@ -1,0 +1,3 @@
+#include "platform/resources.h"
+
+bool FindResource(const char*, int, resource_view*) { return false; }
