@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/audio_system.h"
 #include "engine/console.h"
 #include "engine/game_config.h"
 #include "engine/text_strings.h"
@@ -31,7 +32,7 @@ class game_system {
   // Video (video_system) comes here.
   // Input (input_system) comes here.
   // LoadingDialog (loading_dialog) comes here.
-  // Audio (audio_system) comes here.
+  audio_system Audio;        // sound effects and music
   // Widgets (widget_system) comes here.
 };
 
