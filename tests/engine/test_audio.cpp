@@ -1,6 +1,8 @@
 // The audio system on an OpenAL loopback device (time moves only as the test
 // mixes frames) and on a recording device that can fail at each start step.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <unistd.h>
 
 #include <fstream>
@@ -16,6 +18,9 @@
 #include "sound_test_support.h"
 
 namespace {
+
+// The suite's environment should already say so; be sure before OpenAL starts.
+const int kNullBackend = setenv("ALSOFT_DRIVERS", "null", 0);
 
 constexpr uint32_t kRate = 22050;
 

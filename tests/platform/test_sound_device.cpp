@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -11,6 +13,9 @@
 #include "platform/sound_device.h"
 
 namespace {
+
+// The suite's environment should already say so; be sure before OpenAL starts.
+const int kNullBackend = setenv("ALSOFT_DRIVERS", "null", 0);
 
 constexpr uint32_t kRate = 22050;
 
