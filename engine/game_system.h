@@ -10,6 +10,7 @@
 #include "engine/audio_system.h"
 #include "engine/console.h"
 #include "engine/game_config.h"
+#include "engine/sync_counter.h"
 #include "engine/text_strings.h"
 
 class game_system {
@@ -26,7 +27,7 @@ class game_system {
   game_config Config;        // the settings of "system.ini"
   std::string ExeDirectory;  // directory of the executable, no trailing separator
   uint8_t Active = 1;        // 1 while the application is active
-  // SyncCounters (sync_counter_list) comes here.
+  sync_counter_list SyncCounters;  // the program's fixed-rate clocks; empty at construction
   text_strings TextStrings;  // interface texts of the configured language
   console Console;           // the log
   // Video (video_system) comes here.
