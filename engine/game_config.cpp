@@ -1,12 +1,10 @@
 #include "engine/game_config.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 #include "engine/file_handle.h"
 #include "engine/file_replace.h"
-#include "engine/text_convert.h"
 
 namespace {
 

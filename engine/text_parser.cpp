@@ -90,7 +90,8 @@ bool text_parser::Parse(const char16_t* text, size_t length, const text_keyword*
   size_t pos = 0;
   while (pos < end) {
     size_t match_length = 0;
-    const size_t row = MatchRow(text, pos, end, table, &match_length);
+    size_t row = MatchRow(text, pos, end, table, &match_length);
+    if (table[row].Kind == TEXT_LITERAL) row = 0;  // kind 7 means "no match" wherever it stands
     const uint8_t kind = row == 0 ? uint8_t{TEXT_LITERAL} : table[row].Kind;
     // Matched rows advance past their text, no match by one character.
     const size_t step = row == 0 ? 1 : match_length;

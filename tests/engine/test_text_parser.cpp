@@ -25,6 +25,7 @@ const text_keyword kTable[] = {
     {u"abc", 9, TEXT_TOKEN},
     {u"=", 10, TEXT_TOKEN},
     {u"", 11, TEXT_TOKEN},  // empty text: never matches
+    {u"qq", 12, TEXT_LITERAL},  // a literal kind outside row 0 acts as no match
     {nullptr, 0, 0},
 };
 
@@ -72,6 +73,7 @@ TEST(text_parser_test, MatchingAndStates) {
       {u"\"\"", "L6:"},                  // an empty quoted literal
       {u"\"open", "L6:open"},            // an unclosed quote still gives its literal
       {u"12", "L1:12"},                    // a text ending in a literal
+      {u"qqab", "L1:qq 7"},
   };
   for (const test_case& c : cases) {
     EXPECT_EQ(Tokens(c.text), c.tokens) << std::string(c.text.begin(), c.text.end());
