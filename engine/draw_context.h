@@ -2,7 +2,7 @@
 // What the interface draws into: the one sprite for pictures and glyphs, and
 // untextured triangles with a colour per vertex for the frames' borders and
 // fills. The video system backs it with the renderer; tests back it with a
-// recorder. Everything is alpha-blended over what lies below, in screen
+// recorder (the video system is the one in the game). Everything is alpha-blended over what lies below, in screen
 // pixels with y growing downward. A frame is bracketed by BeginFrame/EndFrame
 // (the loading dialog presents through them while the main loop has not
 // started yet).
@@ -22,12 +22,12 @@ class draw_context {
  public:
   virtual ~draw_context() = default;
   // The sprite for pictures and text; null while the device has none.
-  virtual sprite* Sprite() = 0;
+  virtual sprite* CurrentSprite() = 0;
   // Draws `count` vertices as a list of untextured triangles (count / 3 of
   // them, a trailing remainder is ignored). Nothing is drawn for null or 0.
   virtual void DrawTriangles(const coloured_vertex* vertices, uint32_t count) = 0;
   // Starts a frame cleared to opaque black: 0, or 255 when nothing can be drawn.
-  virtual int32_t BeginFrame() = 0;
+  virtual uint8_t BeginFrame() = 0;
   // Ends the frame begun by BeginFrame and presents it: 0.
-  virtual int32_t EndFrame() = 0;
+  virtual uint8_t EndFrame() = 0;
 };

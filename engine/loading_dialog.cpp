@@ -1,6 +1,7 @@
 #include "engine/loading_dialog.h"
 
 #include "engine/draw_context.h"
+#include "engine/game_system.h"
 #include "engine/sprite.h"
 #include "engine/widget.h"
 
@@ -55,24 +56,32 @@ int32_t loading_dialog::FilledWidth() const {
   return kBarWidth * percent / 100;
 }
 
+draw_context* loading_dialog::DrawTarget() const {
+  if (Target) return Target;
+  return g_game_system ? &g_game_system->Video : nullptr;
+}
+
 int32_t loading_dialog::Update() {
-  if (!Shown || !Target) return 0;
-  sprite* s = Target->Sprite();
+  draw_context* target = Shown ? DrawTarget() : nullptr;
+  if (!target) return 0;
+  sprite* s = target->CurrentSprite();
   if (!s) return 0;
   const sprite_viewport screen = s->Viewport();
-  if (Target->BeginFrame() != 0) return 0;
+  if (target->BeginFrame() != 0) return 0;
   const int32_t x = screen.X + (screen.Width - kPanelWidth) / 2;
   const int32_t y = screen.Y + (screen.Height - kPanelHeight) / 2;
   coloured_vertex v[12];
-  MakeFrameVertices(x, y, kPanelWidth, kPanelHeight, 1, 0xFF303848, 0xFF9098A8, v);
-  Target->DrawTriangles(v, 12);
-  MakeFrameVertices(x + kBarX, y + kBarY, kBarWidth, kBarHeight, 1, 0xFF000000, 0xFF9098A8, v);
-  Target->DrawTriangles(v, 12);
+  // Borders lie inside the panel's and the bar's rectangles.
+  MakeFrameVertices(x + 1, y + 1, kPanelWidth - 2, kPanelHeight - 2, 1, 0xFF303848, 0xFF9098A8, v);
+  target->DrawTriangles(v, 12);
+  MakeFrameVertices(x + kBarX + 1, y + kBarY + 1, kBarWidth - 2, kBarHeight - 2, 1, 0xFF000000,
+                    0xFF9098A8, v);
+  target->DrawTriangles(v, 12);
   const int32_t filled = FilledWidth();
   if (filled > 0) {
     MakeFrameVertices(x + kBarX, y + kBarY, filled, kBarHeight, 0, 0xFF3C8CFF, 0xFF3C8CFF, v);
-    Target->DrawTriangles(v, 12);
+    target->DrawTriangles(v, 12);
   }
-  Target->EndFrame();
+  target->EndFrame();
   return 0;
 }

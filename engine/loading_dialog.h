@@ -6,8 +6,8 @@
 // removed, so an unbalanced pop cannot leave the stack empty.
 // `loading_dialog` shows the value as a bar on a small panel in the middle of
 // the main window, drawn and presented at each change while it is shown (the
-// main loop has not started yet). Without a drawing target it only keeps the
-// value.
+// main loop has not started yet), into the video system unless a test gives
+// it a target of its own. Without a device it only keeps the value.
 #include <cstdint>
 
 #include "engine/containers.h"
@@ -70,6 +70,10 @@ class loading_dialog : public progress {
   // The filled width of the bar in pixels for the value shown.
   int32_t FilledWidth() const;
 
-  draw_context* Target = nullptr;  // where the panel is drawn; not owned; null: nowhere
+  // Where the panel is drawn: Target, else the running program's video
+  // system; null when there is neither.
+  draw_context* DrawTarget() const;
+
+  draw_context* Target = nullptr;  // not owned; null: the video system
   uint8_t Shown = 0;               // 1 between Show and Hide
 };

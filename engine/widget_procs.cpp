@@ -1,6 +1,8 @@
 // The stock procs of plain widgets, labels, frames and pictures. Procs chain:
 // each ends in the more general one, down to WidgetProc.
+#include "engine/audio_system.h"
 #include "engine/draw_context.h"
+#include "engine/game_system.h"
 #include "engine/sprite.h"
 #include "engine/widget.h"
 #include "engine/widget_services.h"
@@ -38,7 +40,8 @@ int32_t TextWidgetProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
       services->DrawText(reinterpret_cast<draw_context*>(p1), t->Font, t->Text, t->X, t->Y,
                          t->Scale, t->Colour);
   } else if (message == WIDGET_LBUTTONDOWN && (w->Flags & WIDGET_ENABLED)) {
-    if (services) services->PlayClickSound();
+    sound_segment* click = services ? services->ClickSound() : nullptr;
+    if (click && g_game_system) g_game_system->Audio.PlaySound(click, 1);
   }
   return WidgetProc(w, message, p1, p2);
 }
@@ -113,7 +116,7 @@ int32_t ImageWidgetProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
   if (message != WIDGET_DRAW) return WidgetProc(w, message, p1, p2);
   image_widget* image = static_cast<image_widget*>(w);
   draw_context* target = reinterpret_cast<draw_context*>(p1);
-  sprite* s = target ? target->Sprite() : nullptr;
+  sprite* s = target ? target->CurrentSprite() : nullptr;
   if (s) {
     s->Begin();
     s->Draw(image->Texture, nullptr, sprite_vector{1.0f, 1.0f}, nullptr, 0.0f,

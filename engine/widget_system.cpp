@@ -2,11 +2,11 @@
 #include "engine/widget_system.h"
 
 #include "engine/game_system.h"
+#include "engine/input_system.h"
 
 namespace {
-// Key and button states as the input system keeps them.
-constexpr uint8_t kKeyReleased = 1;
-constexpr uint8_t kKeyPressed = 3;
+constexpr uint8_t kKeyReleased = KEY_RELEASED;
+constexpr uint8_t kKeyPressed = KEY_PRESSED;
 }  // namespace
 
 widget_services* WidgetServices(const widget* w) {
@@ -145,6 +145,24 @@ int32_t widget_system::DispatchInput(const widget_input& in) {
       DispatchKey(WIDGET_KEYDOWN, code);
   }
   return 0;
+}
+
+int32_t widget_system::DispatchInput(const input_system& input) {
+  widget_input in;
+  in.Keys = input.Keys;
+  in.Buttons = input.Buttons;
+  in.CursorX = input.CursorX;
+  in.CursorY = input.CursorY;
+  in.CursorZ = input.CursorZ;
+  in.DeltaX = input.DeltaX;
+  in.DeltaY = input.DeltaY;
+  in.DeltaZ = input.DeltaZ;
+  return DispatchInput(in);
+}
+
+int32_t widget_system::DispatchInput() {
+  if (!g_game_system) return 0;
+  return DispatchInput(g_game_system->Input);
 }
 
 int32_t widget_system::Update() {

@@ -12,6 +12,7 @@
 
 #include "engine/widget.h"
 
+class input_system;
 class widget_services;
 
 // One frame's input in the input system's terms: key and button states
@@ -65,6 +66,9 @@ class widget_system {
   // The frame's input as mouse and key messages, in the fixed order: move,
   // left, right, middle button, wheel, then keys 0 to 255. 0.
   int32_t DispatchInput(const widget_input& input);
+  int32_t DispatchInput(const input_system& input);
+  // The running program's input (nothing without one).
+  int32_t DispatchInput();
 
   // Purge, then WIDGET_UPDATE to every live widget. 0.
   int32_t Update();

@@ -111,10 +111,13 @@ TEST_F(LoadingDialog, EachChangeDrawsAndPresentsTheCentredPanel) {
   const std::vector<coloured_vertex>& panel = Target.Triangles[2];
   ASSERT_EQ(panel.size(), 12u);
   const float px = (800 - 155) / 2, py = (600 - 67) / 2;
-  EXPECT_FLOAT_EQ(panel[6].X, px);
-  EXPECT_FLOAT_EQ(panel[6].Y, py);
-  EXPECT_FLOAT_EQ(panel[9].X, px + 155);
-  EXPECT_FLOAT_EQ(panel[9].Y, py + 67);
+  EXPECT_FLOAT_EQ(panel[0].X, px);
+  EXPECT_FLOAT_EQ(panel[0].Y, py);
+  EXPECT_FLOAT_EQ(panel[3].X, px + 155);
+  EXPECT_FLOAT_EQ(panel[3].Y, py + 67);
+  const std::vector<coloured_vertex>& trough = Target.Triangles[3];
+  EXPECT_FLOAT_EQ(trough[0].X, px + 20);
+  EXPECT_FLOAT_EQ(trough[3].Y, py + 42 + 16);
   const std::vector<coloured_vertex>& fill = Target.Triangles[4];
   EXPECT_FLOAT_EQ(fill[6].X, px + 20);
   EXPECT_FLOAT_EQ(fill[6].Y, py + 42);

@@ -4,22 +4,54 @@
 
 #include <string>
 
+#include "engine/audio_system.h"
 #include "engine/game_system.h"
+#include "engine/sound_segment.h"
 #include "engine/widget_system.h"
+#include "files_test_support.h"
+#include "sound_test_support.h"
 #include "widget_fakes.h"
 
 using namespace widget_test;
 
 namespace {
 
+// Widgets with fake shell services, in a running engine object whose audio
+// plays on a recording device, with the click sound loaded.
 class WidgetProcs : public ::testing::Test {
  protected:
   void SetUp() override {
     Log().clear();
     Widgets.Services = &Services;
+    OldSystem = g_game_system;
+    g_game_system = &System;
+    Device = new sound_test::recording_device;
+    ASSERT_EQ(System.Audio.Init(nullptr, Device), 0);
+    const std::string click = Scratch / "click.wav";
+    ASSERT_TRUE(files_test::WriteAll(click, sound_test::Wave(1, 16, 22050, 441)));
+    ASSERT_EQ(System.Audio.LoadSegment(click.c_str(), &Services.Click), 0);
+  }
+  void TearDown() override {
+    if (Services.Click) {
+      System.Audio.UnloadSegment(Services.Click);
+      Services.Click->Release();
+    }
+    System.Audio.Deinit();
+    g_game_system = OldSystem;
   }
   void Frame(const input_frame& f) { Widgets.DispatchInput(f.View()); }
+  // Unpositioned plays of the click with the repeat value 1.
+  int Clicks() const {
+    int n = 0;
+    for (const std::string& call : Device->Calls)
+      if (call.rfind("Play ", 0) == 0 && call.size() > 2 && call.substr(call.size() - 2) == " 1") ++n;
+    return n;
+  }
 
+  files_test::scratch_dir Scratch;
+  game_system System;
+  game_system* OldSystem = nullptr;
+  sound_test::recording_device* Device = nullptr;  // owned by the audio system
   fake_services Services;
   widget_system Widgets;
 };
@@ -74,7 +106,7 @@ TEST_F(WidgetProcs, AButtonPressClicksThenNotifiesAndADisabledOneIsNotHit) {
   input_frame f;
   f.X = 105, f.Y = 105, f.Buttons[0] = PRESSED;
   Frame(f);
-  EXPECT_EQ(Services.Clicks, 1);
+  EXPECT_EQ(Clicks(), 1);
   const auto notes = Messages(WIDGET_NOTIFY);
   ASSERT_EQ(notes.size(), 2u);
   EXPECT_EQ(notes[0].P1, WIDGET_MOUSEENTER);
@@ -87,7 +119,7 @@ TEST_F(WidgetProcs, AButtonPressClicksThenNotifiesAndADisabledOneIsNotHit) {
   Frame(f);
   f.Buttons[0] = PRESSED;
   Frame(f);
-  EXPECT_EQ(Services.Clicks, 1);
+  EXPECT_EQ(Clicks(), 1);
   // The root below took the press instead.
   ASSERT_EQ(Messages(WIDGET_LBUTTONDOWN).size(), 1u);
   EXPECT_EQ(Messages(WIDGET_LBUTTONDOWN)[0].Id, 1u);
@@ -121,14 +153,10 @@ TEST_F(WidgetProcs, ALabelDrawsItsTextAndTheCloneOwnsItsOwnCopy) {
 }
 
 TEST_F(WidgetProcs, ATemplateMeasuresWithTheRunningProgramsServices) {
-  game_system system;
-  system.Widgets.Services = &Services;
-  game_system* const old = g_game_system;
-  g_game_system = &system;
+  System.Widgets.Services = &Services;
   text_widget label;  // not added anywhere yet: builders centre labels by it
   label.Scale = 2.0f;
   label.SetText(u"Options");
-  g_game_system = old;
   EXPECT_EQ(label.Width, 140);
   EXPECT_EQ(label.Height, 40);
 }
@@ -453,7 +481,7 @@ TEST_F(EditField, AClickTakesTheFocusNotifiesAndClicks) {
   EXPECT_EQ(notes[0].P1, WIDGET_MOUSEENTER);
   EXPECT_EQ(notes[1].P1, WIDGET_EDIT_CLICKED);
   EXPECT_EQ(notes[2].P1, WIDGET_LBUTTONDOWN);
-  EXPECT_EQ(Services.Clicks, 1);
+  EXPECT_EQ(Clicks(), 1);
 }
 
 TEST_F(EditField, TheCaretBlinksWithTheStepsAndIsMeasuredOverTheTextBeforeTheCursor) {

@@ -2,6 +2,8 @@
 // per-frame walks of the widget system.
 #include <gtest/gtest.h>
 
+#include "engine/game_system.h"
+#include "engine/input_system.h"
 #include "engine/widget_system.h"
 #include "widget_fakes.h"
 
@@ -131,6 +133,27 @@ TEST_F(WidgetSystem, AMereMoveGivesTheFocusAndKeysFollowIt) {
   f.X = 50, f.DX = -200;
   Frame(f);
   EXPECT_EQ(Widgets.Focus, 2u);
+}
+
+TEST_F(WidgetSystem, TheRunningProgramsInputIsDispatched) {
+  game_system system;
+  game_system* const old = g_game_system;
+  g_game_system = &system;
+  AddPlain(system.Widgets, 3, 0, 100, 100, 50, 50);
+  Log().clear();
+  system.Input.CursorX = 120;
+  system.Input.CursorY = 130;
+  system.Input.DeltaY = 4;
+  system.Input.Buttons[1] = KEY_PRESSED;
+  system.Input.Keys[0x39] = KEY_RELEASED;
+  system.Widgets.DispatchInput();
+  g_game_system = old;
+  std::vector<uint32_t> order;
+  for (const logged_message& m : Log()) order.push_back(m.Message);
+  EXPECT_EQ(order, (std::vector<uint32_t>{WIDGET_MOUSEENTER, WIDGET_MOUSEMOVE, WIDGET_RBUTTONDOWN,
+                                          WIDGET_KEYUP}));
+  EXPECT_EQ(Messages(WIDGET_RBUTTONDOWN).at(0).P2, 30);
+  EXPECT_EQ(Messages(WIDGET_KEYUP).at(0).P1, 0x39);
 }
 
 TEST_F(WidgetSystem, KeysGoNowhereWithoutAFocus) {

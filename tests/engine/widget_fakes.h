@@ -40,22 +40,22 @@ class recording_sprite : public sprite {
 
 class recording_target : public draw_context {
  public:
-  sprite* Sprite() override { return HasSprite ? &Recorder : nullptr; }
+  sprite* CurrentSprite() override { return HasSprite ? &Recorder : nullptr; }
   void DrawTriangles(const coloured_vertex* v, uint32_t count) override {
     Triangles.emplace_back(v, v + count);
   }
-  int32_t BeginFrame() override {
+  uint8_t BeginFrame() override {
     ++Frames;
     return BeginResult;
   }
-  int32_t EndFrame() override {
+  uint8_t EndFrame() override {
     ++Presents;
     return 0;
   }
 
   recording_sprite Recorder;
   bool HasSprite = true;
-  int32_t BeginResult = 0;
+  uint8_t BeginResult = 0;
   int Frames = 0, Presents = 0;
   std::vector<std::vector<coloured_vertex>> Triangles;
 };
@@ -87,12 +87,12 @@ class fake_services : public widget_services {
   bool HasGlyph(uint32_t, char16_t code) override {
     return code >= 0x20 && code < 0x7F && Missing.find(code) == std::u16string::npos;
   }
-  void PlayClickSound() override { ++Clicks; }
+  sound_segment* ClickSound() override { return Click; }
   uint32_t TickCount() override { return Ticks; }
 
   std::vector<text_call> Texts;
   std::u16string Missing;
-  int Clicks = 0;
+  sound_segment* Click = nullptr;
   uint32_t Ticks = 0;
 };
 
