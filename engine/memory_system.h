@@ -13,7 +13,8 @@
 // The allocator object needs no constructor code (constant-initialised, regions
 // are made on demand), so it works before any static constructor runs. The
 // global one is never torn down: exit-time destructors may still free into it.
-// With ZARVO_SYSTEM_HEAP (sanitizer and fuzz builds) Alloc and Free use the C heap.
+// With ZARVO_SYSTEM_HEAP (sanitizer and fuzz builds) Alloc and Free use the C heap
+// (malloc alignment, exact sizes), so that the sanitizer sees every block.
 #include <pthread.h>
 
 #include <cstddef>
@@ -81,8 +82,8 @@ class memory_system {
   memory_system(const memory_system&) = delete;
   memory_system& operator=(const memory_system&) = delete;
 
-  // A pointer to at least `size` bytes, 32-byte aligned, or null; 0 bytes give
-  // a distinct pointer.
+  // A pointer to at least `size` bytes, 32-byte aligned (pools), or null;
+  // 0 bytes give a distinct pointer. Never throws, never logs.
   void* Alloc(std::size_t size);
   // True when the pointer was null or was freed; false when no region holds it.
   bool Free(void* pointer);
@@ -99,7 +100,7 @@ class memory_system {
   void ReleaseRegion(heap* region);
 
   const page_source* Pages_ = &g_system_pages;
-  pthread_mutex_t Lock_ = PTHREAD_MUTEX_INITIALIZER;
+  [[maybe_unused]] pthread_mutex_t Lock_ = PTHREAD_MUTEX_INITIALIZER;  // unused over the C heap
 };
 
 // The program's allocator. Usable from the first instruction of the program on.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/memory_system.h"
@@ -331,6 +332,168 @@ TEST_F(Pool, RandomTrafficKeepsEveryInvariant) {
   }
   EXPECT_EQ(Pool_.Heaps, nullptr) << "every region went back";
   EXPECT_EQ(g_pages.Maps, g_pages.Unmaps);
+}
+
+// ---- the program's operators
+
+// Free bytes and regions of the program's allocator, to see that a block came back.
+struct global_state {
+  uint64_t FreeBytes = 0;
+  int Regions = 0;
+  bool operator==(const global_state& o) const { return FreeBytes == o.FreeBytes && Regions == o.Regions; }
+};
+
+global_state GlobalState() {
+  global_state s;
+  for (const heap* h = g_memory_system.Heaps; h != nullptr; h = h->Next) {
+    s.FreeBytes += h->FreeBytes;
+    ++s.Regions;
+  }
+  return s;
+}
+
+bool InGlobalRegion(const void* p) {
+  for (const heap* h = g_memory_system.Heaps; h != nullptr; h = h->Next) {
+    if (p >= h->Base && p < h->Base + h->Size) return true;
+  }
+  return false;
+}
+
+class GlobalNew : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#if defined(ZARVO_SYSTEM_HEAP)
+    Pools_ = false;
+#endif
+  }
+  bool Pools_ = true;
+};
+
+TEST_F(GlobalNew, EveryFormIsServedByThePools) {
+  if (!Pools_) GTEST_SKIP() << "the C heap serves this build";
+  const global_state before = GlobalState();
+  int* one = new int(5);
+  char* many = new char[100];
+  int* quiet = new (std::nothrow) int(6);
+  char* quiet_many = new (std::nothrow) char[3];
+  for (const void* p : {static_cast<const void*>(one), static_cast<const void*>(many), static_cast<const void*>(quiet),
+                        static_cast<const void*>(quiet_many)}) {
+    EXPECT_TRUE(InGlobalRegion(p));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 32, 0u);
+  }
+  delete one;
+  delete[] many;
+  ::operator delete(quiet, std::nothrow);
+#if defined(__cpp_sized_deallocation)
+  ::operator delete[](quiet_many, sizeof(char) * 3);
+#else
+  ::operator delete[](quiet_many);
+#endif
+  EXPECT_EQ(GlobalState(), before) << "every block went back";
+}
+
+TEST_F(GlobalNew, BigArrayGetsARegionThatGoesBack) {
+  if (!Pools_) GTEST_SKIP() << "the C heap serves this build";
+  const global_state before = GlobalState();
+  const std::size_t size = 24u << 20;
+  char* big = new char[size];
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(GlobalState().Regions, before.Regions + 1);
+  EXPECT_EQ(g_memory_system.Heaps->Size, size + kHeader);
+  big[0] = big[size - 1] = 1;
+  delete[] big;
+  EXPECT_EQ(GlobalState(), before) << "the region went back to the system";
+}
+
+TEST_F(GlobalNew, AlignedFormsHonourTheAlignment) {
+  const global_state before = GlobalState();
+  const std::size_t alignments[] = {16, 32, 64, 128, 256, 4096, 65536};
+  for (std::size_t align : alignments) {
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, align - 1, align, 3 * align + 5}) {
+      void* p = ::operator new(size, std::align_val_t(align));
+      void* q = ::operator new[](size, std::align_val_t(align), std::nothrow);
+      ASSERT_NE(p, nullptr);
+      ASSERT_NE(q, nullptr);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % align, 0u) << align;
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % align, 0u) << align;
+      std::memset(p, 0x5A, size);
+      std::memset(q, 0xA5, size);
+#if defined(__cpp_sized_deallocation)
+      ::operator delete(p, size, std::align_val_t(align));
+#else
+      ::operator delete(p, std::align_val_t(align));
+#endif
+      ::operator delete[](q, std::align_val_t(align), std::nothrow);
+    }
+  }
+  struct alignas(128) wide {
+    char Bytes[200];
+  };
+  wide* w = new wide;
+  wide* ws = new wide[3];
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(w) % 128, 0u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(ws) % 128, 0u);
+  delete w;
+  delete[] ws;
+  if (Pools_) {
+    EXPECT_EQ(GlobalState(), before) << "aligned blocks went back whole";
+  }
+}
+
+TEST_F(GlobalNew, FailureGivesNull) {
+  // Sizes the compiler cannot see, so that it does not reject the calls itself.
+  volatile std::size_t most = SIZE_MAX;
+  const std::size_t huge = most;
+  EXPECT_EQ(::operator new(huge, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new[](huge - 64, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new(huge / 2, std::align_val_t(64), std::nothrow), nullptr);
+  EXPECT_EQ(::operator new(huge - 100, std::align_val_t(4096), std::nothrow), nullptr)
+      << "the size plus the alignment wraps";
+#if defined(__GNUC__) && !defined(__clang__)
+  // The throwing forms return null as well (new-expressions check it: -fcheck-new).
+  EXPECT_EQ(::operator new(huge >> 24), nullptr);
+  EXPECT_EQ(::operator new[](huge - 100, std::align_val_t(4096)), nullptr);
+#endif
+  EXPECT_EQ(new (std::nothrow) uint64_t[huge / 16], nullptr);
+  ::operator delete(nullptr);
+  ::operator delete[](nullptr, std::align_val_t(128));
+}
+
+TEST_F(GlobalNew, ThreadsShareTheAllocatorSafely) {
+  auto traffic = [](unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::pair<unsigned char*, std::size_t>> live;
+    for (int i = 0; i < 20000; ++i) {
+      if (live.size() < 200 && rng() % 2 == 0) {
+        const std::size_t size = 1 + rng() % 2000;
+        auto* p = new unsigned char[size];
+        std::memset(p, static_cast<int>(seed), size);
+        live.emplace_back(p, size);
+      } else if (!live.empty()) {
+        const std::size_t k = rng() % live.size();
+        auto [p, size] = live[k];
+        if (p[0] != static_cast<unsigned char>(seed) || p[size - 1] != static_cast<unsigned char>(seed)) std::abort();
+        delete[] p;
+        live[k] = live.back();
+        live.pop_back();
+      }
+    }
+    for (auto& [p, size] : live) delete[] p;
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t <= 4; ++t) threads.emplace_back(traffic, t);
+  for (std::thread& t : threads) t.join();
+  if (Pools_) {
+    for (const heap* h = g_memory_system.Heaps; h != nullptr; h = h->Next) CheckRegion(*h);
+  }
+}
+
+TEST_F(GlobalNew, AllocatorStartsWithTheHandleTable) {
+  EXPECT_GE(g_memory_system.object_handles.Capacity(), 1000u);
+  EXPECT_EQ(g_memory_system.handle_stamp % 2, 1u);
+  if (Pools_) {
+    EXPECT_TRUE(InGlobalRegion(g_memory_system.object_handles.Begin()));
+  }
 }
 
 }  // namespace
