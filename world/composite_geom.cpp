@@ -70,6 +70,9 @@ bool ValidMember(const composite_member& m) {
 }
 
 void PlaceMember(dGeomID member, dBodyID body, const composite_member& m) {
+  // Changing the body of a geom with an offset loses the offset's own
+  // placement record inside the library; clear the offset first.
+  if (dGeomGetBody(member) != nullptr && dGeomGetBody(member) != body) dGeomClearOffset(member);
   dGeomSetBody(member, body);
   if (body == nullptr) return;
   dGeomSetOffsetPosition(member, m.OffsetX, m.OffsetY, m.OffsetZ);
