@@ -224,6 +224,8 @@ TEST_F(PackageTest, DamagedMembersFailToOpen) {
        [&](bytes* z, const zip_layout& l) { Set32(z, central(l, b, CENTRAL_UNCOMPRESSED), 3001); }},
       {"uncompressed size wraps when one is added", b,
        [&](bytes* z, const zip_layout& l) { Set32(z, central(l, b, CENTRAL_UNCOMPRESSED), 0xFFFFFFFF); }},
+      {"uncompressed size beyond what deflate can produce", b,
+       [&](bytes* z, const zip_layout& l) { Set32(z, central(l, b, CENTRAL_UNCOMPRESSED), 200u << 20); }},
       {"compressed size wraps the offset", b,
        [&](bytes* z, const zip_layout& l) { Set32(z, central(l, b, CENTRAL_COMPRESSED), 0xFFFFFFFF); }},
       {"compressed data cut short", b,
