@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <string>
 
-class file_handle;
+#include "engine/text_parser.h"
+
+struct file_handle;
 
 enum : uint32_t {
   CONSOLE_LOG_FILE = 0x1,    // ConsoleFlags: write "console.log"
@@ -19,6 +21,9 @@ enum : uint32_t {
 };
 
 enum : int32_t { LANGUAGE_ENGLISH = 1, LANGUAGE_RUSSIAN = 2, LANGUAGE_GERMAN = 3 };
+
+// The keyword table of "system.ini", ended by its id-0 row.
+extern const text_keyword g_system_ini_keywords[];
 
 class game_config {
  public:

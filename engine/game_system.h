@@ -7,9 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/audio_system.h"
 #include "engine/console.h"
 #include "engine/game_config.h"
+#include "engine/input_system.h"
+#include "engine/sync_counter.h"
 #include "engine/text_strings.h"
+#include "engine/video_system.h"
 
 class game_system {
  public:
@@ -25,13 +29,13 @@ class game_system {
   game_config Config;        // the settings of "system.ini"
   std::string ExeDirectory;  // directory of the executable, no trailing separator
   uint8_t Active = 1;        // 1 while the application is active
-  // SyncCounters (sync_counter_list) comes here.
+  sync_counter_list SyncCounters;  // the program's fixed-rate clocks; empty at construction
   text_strings TextStrings;  // interface texts of the configured language
   console Console;           // the log
-  // Video (video_system) comes here.
-  // Input (input_system) comes here.
+  video_system Video;        // the drawing device, the sprite and the screen size
+  input_system Input;        // keyboard and mouse states, cursor and wheel
   // LoadingDialog (loading_dialog) comes here.
-  // Audio (audio_system) comes here.
+  audio_system Audio;        // sound effects and music
   // Widgets (widget_system) comes here.
 };
 

@@ -4,7 +4,10 @@
 
 #include "platform/resources.h"
 
-text_strings::~text_strings() { Clear(); }
+text_strings::~text_strings() {
+  Clear();
+  Strings.FreeBuffer();
+}
 
 bool text_strings::LoadResource(int id) {
   resource_view view;
@@ -34,18 +37,21 @@ bool text_strings::ParseQuoted(const void* data, size_t size) {
     if (!text) return false;
     for (size_t k = 0; k < length; ++k) text[k] = unit(i + 1 + k);
     text[length] = 0;
-    Strings.push_back(text);
+    if (!Strings.PushBack(text)) {
+      delete[] text;
+      return false;
+    }
     i = end + 1;
   }
   return true;
 }
 
 const char16_t* text_strings::Get(int32_t row) const {
-  if (row < 0 || static_cast<size_t>(row) >= Strings.size()) return nullptr;
+  if (row < 0 || static_cast<size_t>(row) >= Strings.Size()) return nullptr;
   return Strings[static_cast<size_t>(row)];
 }
 
 void text_strings::Clear() {
   for (char16_t* text : Strings) delete[] text;
-  Strings.clear();
+  Strings.Clear();
 }

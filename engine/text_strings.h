@@ -5,7 +5,8 @@
 // strings; a pointer from `Get` stays valid until the next `Clear`.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "engine/containers.h"
 
 class text_strings {
  public:
@@ -25,10 +26,10 @@ class text_strings {
   // The string of that row, or null when the row is not in the table.
   const char16_t* Get(int32_t row) const;
   // Number of rows.
-  uint32_t Count() const { return static_cast<uint32_t>(Strings.size()); }
+  uint32_t Count() const { return static_cast<uint32_t>(Strings.Size()); }
   // Frees every string.
   void Clear();
 
  private:
-  std::vector<char16_t*> Strings;
+  growable_array<char16_t*, 10> Strings;
 };

@@ -13,3 +13,13 @@ struct resource_view {
 // The resource of that type and id; false (and `*out` untouched) when the
 // program carries none.
 bool FindResource(const char* type, int id, resource_view* out);
+
+// The build's table of embedded data (generated).
+struct embedded_resource {
+  const char* Type;
+  int Id;
+  const unsigned char* Data;
+  size_t Size;  // bytes
+};
+extern const embedded_resource g_embedded_resources[];
+extern const size_t g_embedded_resource_count;
