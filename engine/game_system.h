@@ -10,8 +10,10 @@
 #include "engine/audio_system.h"
 #include "engine/console.h"
 #include "engine/game_config.h"
+#include "engine/input_system.h"
 #include "engine/sync_counter.h"
 #include "engine/text_strings.h"
+#include "engine/video_system.h"
 
 class game_system {
  public:
@@ -30,8 +32,8 @@ class game_system {
   sync_counter_list SyncCounters;  // the program's fixed-rate clocks; empty at construction
   text_strings TextStrings;  // interface texts of the configured language
   console Console;           // the log
-  // Video (video_system) comes here.
-  // Input (input_system) comes here.
+  video_system Video;        // the drawing device, the sprite and the screen size
+  input_system Input;        // keyboard and mouse states, cursor and wheel
   // LoadingDialog (loading_dialog) comes here.
   audio_system Audio;        // sound effects and music
   // Widgets (widget_system) comes here.
