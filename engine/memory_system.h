@@ -100,7 +100,7 @@ class memory_system {
   void ReleaseRegion(heap* region);
 
   const page_source* Pages_ = &g_system_pages;
-  pthread_mutex_t Lock_ = PTHREAD_MUTEX_INITIALIZER;
+  [[maybe_unused]] pthread_mutex_t Lock_ = PTHREAD_MUTEX_INITIALIZER;  // unused over the C heap
 };
 
 // The program's allocator. Usable from the first instruction of the program on.

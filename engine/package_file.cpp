@@ -56,7 +56,7 @@ std::string NormalizePackageName(const std::string& in) {
 }
 
 package_file::package_file(const char* path, bool read_only)
-    : ArchivePath(path ? path : ""), ReadOnly(read_only) {
+    : ArchivePath(path ? path : ""), ReadOnlyFlag(read_only) {
   if (ArchivePath.empty()) return;
   Stream = std::fopen(ResolvePath(ArchivePath.c_str()).c_str(), "rb");
   if (Stream) LoadDirectory();
@@ -254,6 +254,10 @@ bool package_file::ReadEntryData(package_entry* entry) {
       StreamSize)
     return false;
   if (r.Method == 0 && r.CompressedSize != r.UncompressedSize) return false;
+  // Deflate expands at most 1032:1; a record that promises more lies, and is
+  // refused before its buffer is allocated.
+  if (r.Method == 8 && r.UncompressedSize > static_cast<uint64_t>(r.CompressedSize) * 1032 + 64)
+    return false;
 
   const size_t size = r.UncompressedSize;
   std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[size + 1]);

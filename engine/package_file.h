@@ -79,6 +79,7 @@ class package_file {
   const package_entry& EntryAt(size_t i) const { return Entries[i]; }
   const std::string& Comment() const { return ArchiveComment; }
   const std::string& Path() const { return ArchivePath; }
+  bool ReadOnly() const { return ReadOnlyFlag; }
 
  private:
   void LoadDirectory();
@@ -96,5 +97,5 @@ class package_file {
   std::string ArchiveComment;
   FILE* Stream = nullptr;
   uint64_t StreamSize = 0;  // bytes, known once the directory is read
-  bool ReadOnly = false;
+  bool ReadOnlyFlag = false;  // as given; the reader never writes either way
 };

@@ -41,7 +41,11 @@ render_device* render_device::Create(window* win, int32_t width, int32_t height)
     d->MaxTextureWidth = info.max_texture_width;
     d->MaxTextureHeight = info.max_texture_height;
     // The software renderer reports vsync it cannot keep; only trust real drivers.
-    d->Vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && std::strcmp(info.name, "software") != 0;
+    const bool software = std::strcmp(info.name, "software") == 0;
+    d->Vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !software;
+    // Filtered scaling and turning cost the software renderer twice the time
+    // of plain sampling; graphics hardware filters for free.
+    d->Smooth = !software;
   }
   if (!win->Windowed()) SDL_RenderSetLogicalSize(r, width, height);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -79,7 +83,7 @@ uint8_t render_device::MakeHandle(texture* t) {
                                 t->Target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, t->W, t->H);
   if (!t->Handle) return 255;
   SDL_SetTextureBlendMode(t->Handle, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t->Handle, SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(t->Handle, Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   if (SDL_UpdateTexture(t->Handle, nullptr, t->Copy.data(), t->W * 4) != 0) return 255;
   return 0;
 }

@@ -134,6 +134,7 @@ class render_device {
   int32_t MaxTextureWidth = 0, MaxTextureHeight = 0;
   int32_t CursorX = 0, CursorY = 0;
   bool Vsync = false;
+  bool Smooth = true;  // pictures are filtered when scaled or turned
   bool CursorOn = true;
   uint8_t State = DEVICE_READY;
   present_pacer FramePacer;

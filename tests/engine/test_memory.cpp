@@ -392,6 +392,19 @@ TEST_F(GlobalNew, EveryFormIsServedByThePools) {
   EXPECT_EQ(GlobalState(), before) << "every block went back";
 }
 
+TEST_F(GlobalNew, BigArrayGetsARegionThatGoesBack) {
+  if (!Pools_) GTEST_SKIP() << "the C heap serves this build";
+  const global_state before = GlobalState();
+  const std::size_t size = 24u << 20;
+  char* big = new char[size];
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(GlobalState().Regions, before.Regions + 1);
+  EXPECT_EQ(g_memory_system.Heaps->Size, size + kHeader);
+  big[0] = big[size - 1] = 1;
+  delete[] big;
+  EXPECT_EQ(GlobalState(), before) << "the region went back to the system";
+}
+
 TEST_F(GlobalNew, AlignedFormsHonourTheAlignment) {
   const global_state before = GlobalState();
   const std::size_t alignments[] = {16, 32, 64, 128, 256, 4096, 65536};
