@@ -178,9 +178,13 @@ TEST(BestScores, FailedSaveKeepsTheOldFile) {
   const bool root = geteuid() == 0;
   const uint8_t result = other.Save(path.c_str(), nullptr);
   chmod(sub.c_str(), 0755);
-  if (!root) EXPECT_EQ(result, 5);
+  if (!root) {
+    EXPECT_EQ(result, 5);
+  }
   bytes after;
   ASSERT_TRUE(files_test::ReadAll(path, &after));
-  if (!root) EXPECT_EQ(after, before);
+  if (!root) {
+    EXPECT_EQ(after, before);
+  }
   EXPECT_FALSE(files_test::Exists(path + ".tmp"));
 }
