@@ -124,7 +124,7 @@ void PaintArrow(canvas& c, float tx, float ty, float dx, float dy, float size, c
     if (d > 0.5f) return rgba{};
     return WithAlpha(col, col.A * Cover(d));
   });
-  PaintGlow(c, tx - dx * size * 0.5f, ty - dy * size * 0.5f, size * 1.8f, WithAlpha(col, 0.35f), 2);
+  PaintGlow(c, tx - dx * size * 0.5f, ty - dy * size * 0.5f, size * 1.1f, WithAlpha(col, 0.35f), 2);
 }
 
 // An engraved double-headed arrow on the plate face along the axis.

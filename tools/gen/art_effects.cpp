@@ -25,7 +25,7 @@ void PaintRays(canvas& c, float cx, float cy, int n, float len, float width, con
 }  // namespace
 
 void PaintSpark(canvas& c, int) {
-  PaintGlow(c, 2, 2, 2.2f, Hex(0xffffff), 0.8f);
+  PaintGlow(c, 2, 2, 2.0f, Hex(0xffffff), 0.8f);
 }
 
 void PaintDebris(canvas& c, int variant) {

@@ -1,7 +1,7 @@
 // zarvo_gen: writes the game's data directory: "game.dat" (pictures, font,
 // cursor, sound effects and music) and, once levels can be written, the
 // episode packages; plus a contact sheet of every picture for review.
-// Usage: zarvo_gen --out GAME_DIR --font FONT.ttf [--sheet SHEET.png]
+// Usage: zarvo_gen --out GAME_DIR [--font FONT.ttf] [--sheet SHEET.png]
 // Exit status 0 on success, 1 on any failure. Output is byte-identical
 // from run to run.
 
@@ -22,14 +22,14 @@
 #include "tools/gen/zip_writer.h"
 
 int main(int argc, char** argv) {
-  std::string out, font, sheet;
+  std::string out, font = ZARVO_GEN_FONT, sheet;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
     else if (!std::strcmp(argv[i], "--font")) font = argv[i + 1];
     else if (!std::strcmp(argv[i], "--sheet")) sheet = argv[i + 1];
   }
   if (out.empty() || font.empty()) {
-    std::fprintf(stderr, "usage: zarvo_gen --out GAME_DIR --font FONT.ttf [--sheet SHEET.png]\n");
+    std::fprintf(stderr, "usage: zarvo_gen --out GAME_DIR [--font FONT.ttf] [--sheet SHEET.png]\n");
     return 1;
   }
   const auto start = std::chrono::steady_clock::now();

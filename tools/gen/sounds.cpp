@@ -65,7 +65,7 @@ samples Arpeggio(const std::vector<float>& notes, float step, float ring, bool b
     for (size_t i = start; i < s.size(); ++i) {
       const float t = float(i - start) / SOUND_RATE;
       const float e = Envelope(t, 0.003f, ring * 0.4f);
-      if (e < 1e-4f) break;
+      if (t > 0.01f && e < 1e-4f) break;
       const float v = bell ? std::sin(TWO_PI * hz * t) + 0.35f * std::sin(TWO_PI * hz * 2.01f * t) * std::exp(-t * 8)
                            : 0.5f * Square(hz * t) + 0.5f * std::sin(TWO_PI * hz * t);
       s[i] += v * e;
