@@ -1,0 +1,35 @@
+#pragma once
+// Saving a file without risking the old one: the new contents go to a
+// temporary file beside the target ("<target>.tmp"), which is renamed over the
+// target only when every write and the close succeeded. A failed save leaves
+// the old file exactly as it was and removes the temporary. Writers use the
+// handle with `FileWrite` like any plain file and finish with `Commit`, or let
+// the object go (or call `Abandon`) to give up.
+#include <string>
+
+#include "engine/file_handle.h"
+
+class file_replacement {
+ public:
+  file_replacement() = default;
+  ~file_replacement();  // abandons a replacement that was not committed
+  file_replacement(const file_replacement&) = delete;
+  file_replacement& operator=(const file_replacement&) = delete;
+
+  // Creates the temporary file for `target`. False when it cannot be
+  // created, or when the target exists but may not be written.
+  bool Open(const char* target);
+  // The temporary file to write to; null before Open or after Commit/Abandon.
+  file_handle* Handle() const { return Temporary; }
+  // Flushes and closes the temporary file and renames it over the target.
+  // True only when the target now holds the new contents; otherwise the
+  // target is untouched and the temporary removed.
+  bool Commit();
+  // Closes and removes the temporary file; the target is untouched.
+  void Abandon();
+
+ private:
+  file_handle* Temporary = nullptr;
+  std::string TargetPath;     // resolved
+  std::string TemporaryPath;  // resolved
+};

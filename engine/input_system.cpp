@@ -1,0 +1,128 @@
+#include "engine/input_system.h"
+
+#include <new>
+
+#include "engine/game_system.h"
+#include "platform/event_input_source.h"
+#include "platform/input_source.h"
+
+namespace {
+// The move of one key or button: `down` is what the device reports now.
+uint8_t Next(uint8_t state, bool down) {
+  const bool was_down = state == KEY_HELD || state == KEY_PRESSED;
+  if (down) return was_down ? KEY_HELD : KEY_PRESSED;
+  return was_down ? KEY_RELEASED : KEY_UP;
+}
+
+// Last frame's one-frame states become lasting ones.
+uint8_t Aged(uint8_t state) {
+  if (state == KEY_RELEASED) return KEY_UP;
+  if (state == KEY_PRESSED) return KEY_HELD;
+  return state;
+}
+
+int32_t Bound(int32_t v, int32_t lo, int32_t hi) {
+  if (v < lo) v = lo;
+  if (v > hi) v = hi;
+  return v;
+}
+}  // namespace
+
+uint8_t input_system::Init(window* win, int32_t min_x, int32_t max_x, int32_t min_y, int32_t max_y, int32_t min_z,
+                           int32_t max_z, uint8_t windowed) {
+  Deinit();
+  Window = win;
+  Windowed = windowed;
+  if (Injected) {
+    Devices = Injected;
+  } else {
+    Owned = new (std::nothrow) event_input_source(win);
+    Devices = Owned;
+  }
+  if (!Devices) {
+    if (g_game_system) g_game_system->Console.Print(0, "Error: input_system::Init() : DirectInput8Create");
+    return 255;
+  }
+  for (uint8_t& k : Keys) k = KEY_UP;
+  Bounds[0] = min_x;
+  Bounds[1] = min_y;
+  Bounds[2] = min_z;
+  Bounds[3] = max_x;
+  Bounds[4] = max_y;
+  Bounds[5] = max_z;
+  for (uint8_t& b : Buttons) b = KEY_UP;
+  if (windowed) {
+    Devices->CursorPosition(&CursorX, &CursorY);
+    CursorZ = 0;
+  } else {
+    CursorX = (min_x + max_x) / 2;
+    CursorY = (min_y + max_y) / 2;
+    CursorZ = (min_z + max_z) / 2;
+  }
+  // Full screen, the program's cursor is the only pointer: it moves by raw counts.
+  Devices->SetRelativeMode(!windowed);
+  DeltaX = DeltaY = DeltaZ = 0;
+  return 0;
+}
+
+uint8_t input_system::Update() {
+  uint8_t r = ReadKeyboard();
+  r |= ReadMouse();
+  return r ? 255 : 0;
+}
+
+uint8_t input_system::ReadKeyboard() {
+  if (!Devices) return 0;
+  key_edge edges[input_source::kKeyBuffer];
+  int32_t count = 0;
+  if (Devices->ReadKeys(edges, input_source::kKeyBuffer, &count) != 0) {
+    Devices->AcquireKeyboard();
+    for (uint8_t& k : Keys) k = KEY_UP;
+    return 0;
+  }
+  for (uint8_t& k : Keys) k = Aged(k);
+  for (int32_t i = 0; i < count; ++i) Keys[edges[i].ScanCode] = Next(Keys[edges[i].ScanCode], edges[i].Down != 0);
+  return 0;
+}
+
+uint8_t input_system::ReadMouse() {
+  if (!Devices) return 0;
+  mouse_reading m;
+  if (Devices->ReadMouse(&m) != 0) {
+    Devices->AcquireMouse();
+    for (uint8_t& b : Buttons) b = KEY_UP;
+    return 0;
+  }
+  if (Windowed) {
+    int32_t x = 0, y = 0;
+    Devices->CursorPosition(&x, &y);
+    // Against the previous bounded position: a pointer outside the window
+    // keeps reporting its distance from the edge.
+    DeltaX = x - CursorX;
+    DeltaY = y - CursorY;
+    DeltaZ = m.DZ;
+    CursorX = x;
+    CursorY = y;
+    CursorZ += m.DZ;
+  } else {
+    DeltaX = m.DX;
+    DeltaY = m.DY;
+    DeltaZ = m.DZ;
+    CursorX += m.DX;
+    CursorY += m.DY;
+    CursorZ += m.DZ;
+  }
+  CursorX = Bound(CursorX, Bounds[0], Bounds[3]);
+  CursorY = Bound(CursorY, Bounds[1], Bounds[4]);
+  CursorZ = Bound(CursorZ, Bounds[2], Bounds[5]);
+  for (int i = 0; i < 3; ++i) Buttons[i] = Next(Buttons[i], m.Buttons[i] != 0);
+  return 0;
+}
+
+uint8_t input_system::Deinit() {
+  if (Devices) Devices->Unacquire();
+  delete Owned;
+  Owned = nullptr;
+  Devices = nullptr;
+  return 0;
+}

@@ -1,0 +1,52 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+window::~window() { Close(); }
+
+uint8_t window::Open(const char* title, int32_t width, int32_t height, bool windowed) {
+  Close();
+  if (width <= 0 || height <= 0) return 255;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 255;
+  OwnsVideo = true;
+  const Uint32 flags = windowed ? SDL_WINDOW_SHOWN : (SDL_WINDOW_SHOWN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Handle = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+  if (!Handle) {
+    Close();
+    return 255;
+  }
+  ConfiguredWidth = width;
+  ConfiguredHeight = height;
+  IsWindowed = windowed;
+  return 0;
+}
+
+void window::Close() {
+  if (Handle) {
+    SDL_DestroyWindow(Handle);
+    Handle = nullptr;
+  }
+  if (OwnsVideo) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    OwnsVideo = false;
+  }
+}
+
+void window::ClientOrigin(int32_t* x, int32_t* y) const {
+  int wx = 0, wy = 0;
+  if (Handle) SDL_GetWindowPosition(Handle, &wx, &wy);
+  *x = wx;
+  *y = wy;
+}
+
+const char* window::DriverName() {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name ? name : "";
+}
+
+bool window::HasDisplayMode() const {
+  if (!Handle) return false;
+  SDL_DisplayMode mode;
+  const int index = SDL_GetWindowDisplayIndex(Handle);
+  return index >= 0 && SDL_GetDesktopDisplayMode(index, &mode) == 0;
+}

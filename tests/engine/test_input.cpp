@@ -1,0 +1,192 @@
+// Key and button states, the cursor and the wheel over scripted frames.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/input_system.h"
+#include "platform/input_source.h"
+
+namespace {
+
+constexpr uint8_t kA = 0x1E, kEscape = 0x01, kLeft = 0xCB;
+
+class input_test : public ::testing::Test {
+ protected:
+  void Start(bool windowed) {
+    Input.UseSource(&Source);
+    ASSERT_EQ(Input.Init(nullptr, 0, 799, 0, 599, 0, 1920, windowed ? 1 : 0), 0);
+    // The first read finds the devices unacquired, fails and acquires them.
+    Input.Update();
+  }
+  // Runs one frame with the edges `script` gives: 'P' press, 'R' release of key A.
+  uint8_t Frame(const std::string& script = "", uint8_t key = kA) {
+    for (char c : script) Source.KeyEdge(key, c == 'P');
+    EXPECT_EQ(Input.Update(), 0);
+    return Input.Keys[key];
+  }
+  scripted_input_source Source;
+  input_system Input;
+};
+
+TEST_F(input_test, KeyStatesAcrossFrames) {
+  Start(true);
+  const struct {
+    const char* Name;
+    std::vector<std::string> Frames;
+    std::vector<uint8_t> States;
+  } cases[] = {
+      {"press, hold two frames, release", {"P", "", "", "R", ""}, {KEY_PRESSED, KEY_HELD, KEY_HELD, KEY_RELEASED, KEY_UP}},
+      {"press and release in one frame", {"PR", ""}, {KEY_RELEASED, KEY_UP}},
+      {"held, released and pressed again in one frame", {"P", "", "RP", ""}, {KEY_PRESSED, KEY_HELD, KEY_PRESSED, KEY_HELD}},
+      {"release while up stays up", {"R", ""}, {KEY_UP, KEY_UP}},
+      {"press, release, press in one frame", {"PRP", "R"}, {KEY_PRESSED, KEY_RELEASED}},
+  };
+  for (const auto& c : cases) {
+    Frame("R");
+    Frame();
+    ASSERT_EQ(Input.Keys[kA], KEY_UP) << c.Name;
+    for (size_t i = 0; i < c.Frames.size(); ++i) EXPECT_EQ(Frame(c.Frames[i]), c.States[i]) << c.Name << " frame " << i;
+  }
+}
+
+TEST_F(input_test, FirstReadAfterInitFailsAndResets) {
+  Input.UseSource(&Source);
+  ASSERT_EQ(Input.Init(nullptr, 0, 799, 0, 599, 0, 1920, 1), 0);
+  EXPECT_FALSE(Source.KeyboardAcquired()) << "Init acquires nothing";
+  Source.KeyEdge(kA, true);  // unheard: not acquired
+  Input.Update();
+  EXPECT_EQ(Input.Keys[kA], KEY_UP);
+  EXPECT_TRUE(Source.KeyboardAcquired());
+  EXPECT_TRUE(Source.MouseAcquired());
+  EXPECT_EQ(Frame("P"), KEY_PRESSED);
+}
+
+TEST_F(input_test, MoreThanThirtyTwoEdgesIsAFailedRead) {
+  Start(true);
+  Frame("P", kEscape);
+  Frame("", kEscape);
+  ASSERT_EQ(Input.Keys[kEscape], KEY_HELD);
+  // 32 edges still read.
+  for (int i = 0; i < 16; ++i) Source.KeyEdge(kLeft, true), Source.KeyEdge(kLeft, false);
+  Input.Update();
+  EXPECT_EQ(Input.Keys[kLeft], KEY_RELEASED);
+  EXPECT_EQ(Input.Keys[kEscape], KEY_HELD);
+  // 33: every key up, the frame's edges lost.
+  for (int i = 0; i < 16; ++i) Source.KeyEdge(kLeft, true), Source.KeyEdge(kLeft, false);
+  Source.KeyEdge(kA, true);
+  Input.Update();
+  EXPECT_EQ(Input.Keys[kEscape], KEY_UP);
+  EXPECT_EQ(Input.Keys[kA], KEY_UP);
+  EXPECT_EQ(Input.Keys[kLeft], KEY_UP);
+  EXPECT_EQ(Frame(), KEY_UP) << "the press of A is gone";
+  EXPECT_EQ(Frame("P"), KEY_PRESSED) << "and reading goes on";
+}
+
+TEST_F(input_test, RegainedFocusReadsEverythingUpAndKeepsTheCursor) {
+  Start(false);
+  Source.Motion(10, 5);
+  Source.Button(0, true);
+  Frame("P");
+  ASSERT_EQ(Input.Buttons[0], KEY_PRESSED);
+  ASSERT_EQ(Input.CursorX, 409);
+  Source.SetFocus(false);  // another application comes to the front
+  Source.SetFocus(true);
+  Input.Update();
+  EXPECT_EQ(Input.Keys[kA], KEY_UP);
+  EXPECT_EQ(Input.Buttons[0], KEY_UP);
+  EXPECT_EQ(Input.CursorX, 409);
+  EXPECT_EQ(Input.DeltaX, 10) << "changes stay as they were";
+  Source.Button(0, true);
+  Input.Update();
+  EXPECT_EQ(Input.Buttons[0], KEY_PRESSED) << "a button held across the switch reads as a new press";
+}
+
+TEST_F(input_test, ButtonsFollowTheLevelAtEachRead) {
+  Start(true);
+  const struct {
+    int Button;
+    std::vector<int> Levels;
+    std::vector<uint8_t> States;
+  } cases[] = {
+      {0, {1, 1, 0, 0}, {KEY_PRESSED, KEY_HELD, KEY_RELEASED, KEY_UP}},
+      {1, {1, 0, 1}, {KEY_PRESSED, KEY_RELEASED, KEY_PRESSED}},
+      {2, {0, 1, 1}, {KEY_UP, KEY_PRESSED, KEY_HELD}},
+  };
+  for (const auto& c : cases) {
+    for (size_t i = 0; i < c.Levels.size(); ++i) {
+      Source.Button(c.Button, c.Levels[i] != 0);
+      Input.Update();
+      EXPECT_EQ(Input.Buttons[c.Button], c.States[i]) << "button " << c.Button << " frame " << i;
+    }
+    Source.Button(c.Button, false);
+    Input.Update();
+    Input.Update();
+  }
+  // A press and release between two reads is not seen.
+  Source.Button(0, true);
+  Source.Button(0, false);
+  Input.Update();
+  EXPECT_EQ(Input.Buttons[0], KEY_UP);
+  Source.Button(3, true);  // a fourth button is ignored
+  Input.Update();
+}
+
+TEST_F(input_test, FullScreenCursorMovesByCountsWithinBounds) {
+  Start(false);
+  EXPECT_EQ(Input.CursorX, 399);
+  EXPECT_EQ(Input.CursorY, 299);
+  EXPECT_EQ(Input.CursorZ, 960);
+  EXPECT_TRUE(Source.RelativeMode());
+  Source.Motion(-379, 0);
+  Input.Update();
+  ASSERT_EQ(Input.CursorX, 20);
+  Source.Motion(-50, 400);
+  Input.Update();
+  EXPECT_EQ(Input.CursorX, 0);
+  EXPECT_EQ(Input.DeltaX, -50) << "the device's count, not the distance moved";
+  EXPECT_EQ(Input.CursorY, 599);
+  EXPECT_EQ(Input.DeltaY, 400);
+  Input.Update();
+  EXPECT_EQ(Input.DeltaX, 0);
+  EXPECT_EQ(Input.DeltaY, 0);
+}
+
+TEST_F(input_test, WindowedCursorOutsideTheWindowRepeatsTheEdgeDistance) {
+  Source.MoveCursor(100, 200);
+  Start(true);
+  EXPECT_FALSE(Source.RelativeMode());
+  EXPECT_EQ(Input.CursorX, 100);
+  EXPECT_EQ(Input.CursorZ, 0);
+  Source.MoveCursor(-30, 650);
+  for (int frame = 0; frame < 3; ++frame) {
+    Input.Update();
+    EXPECT_EQ(Input.CursorX, 0);
+    EXPECT_EQ(Input.CursorY, 599);
+    EXPECT_EQ(Input.DeltaX, frame == 0 ? -130 : -30) << frame;
+    EXPECT_EQ(Input.DeltaY, frame == 0 ? 450 : 51) << frame;
+  }
+}
+
+TEST_F(input_test, WheelStopsAtItsBoundsWhileTheChangeStillReports) {
+  Start(true);
+  Source.Wheel(-240);
+  Input.Update();
+  EXPECT_EQ(Input.CursorZ, 0);
+  EXPECT_EQ(Input.DeltaZ, -240);
+  for (int i = 0; i < 17; ++i) {
+    Source.Wheel(120);
+    Input.Update();
+  }
+  EXPECT_EQ(Input.CursorZ, 1920);
+  EXPECT_EQ(Input.DeltaZ, 120);
+}
+
+TEST_F(input_test, DeinitIsSafeTwiceAndStopsReading) {
+  Start(true);
+  EXPECT_EQ(Input.Deinit(), 0);
+  EXPECT_EQ(Input.Deinit(), 0);
+  EXPECT_FALSE(Source.KeyboardAcquired());
+  EXPECT_EQ(Input.Update(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// The buffered keyboard and mouse and the event pump's translation.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/event_input_source.h"
+#include "platform/events.h"
+#include "platform/input_source.h"
+#include "platform/scan_codes.h"
+
+namespace {
+
+TEST(scan_codes, MapsPhysicalKeysToDirectInputCodes) {
+  const struct {
+    SDL_Scancode System;
+    uint8_t Code;
+  } cases[] = {
+      {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02},     {SDL_SCANCODE_0, 0x0B},
+      {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_A, 0x1E},     {SDL_SCANCODE_Z, 0x2C},
+      {SDL_SCANCODE_SPACE, 0x39},  {SDL_SCANCODE_F1, 0x3B},    {SDL_SCANCODE_F12, 0x58},
+      {SDL_SCANCODE_LSHIFT, 0x2A}, {SDL_SCANCODE_RSHIFT, 0x36}, {SDL_SCANCODE_KP_7, 0x47},
+      {SDL_SCANCODE_HOME, 0xC7},   {SDL_SCANCODE_UP, 0xC8},    {SDL_SCANCODE_PAGEUP, 0xC9},
+      {SDL_SCANCODE_LEFT, 0xCB},   {SDL_SCANCODE_RIGHT, 0xCD}, {SDL_SCANCODE_END, 0xCF},
+      {SDL_SCANCODE_DOWN, 0xD0},   {SDL_SCANCODE_PAGEDOWN, 0xD1}, {SDL_SCANCODE_INSERT, 0xD2},
+      {SDL_SCANCODE_DELETE, 0xD3}, {SDL_SCANCODE_RCTRL, 0x9D}, {SDL_SCANCODE_RALT, 0xB8},
+      {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_UNKNOWN, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScanCodeFromSystem(c.System), c.Code) << c.System;
+  EXPECT_EQ(ScanCodeFromSystem(-1), 0);
+  EXPECT_EQ(ScanCodeFromSystem(SDL_NUM_SCANCODES), 0);
+  // No two keys share a code, except the two spellings of the key beside Enter.
+  int seen[256] = {};
+  for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
+    if (s != SDL_SCANCODE_NONUSHASH) ++seen[ScanCodeFromSystem(s)];
+  for (int c = 1; c < 256; ++c) EXPECT_LE(seen[c], 1) << c;
+}
+
+TEST(buffered_input_source, ReadsNothingUntilAcquired) {
+  scripted_input_source s;
+  key_edge edges[32];
+  int32_t n = -1;
+  s.KeyEdge(0x1E, true);  // not acquired: unheard
+  EXPECT_NE(s.ReadKeys(edges, 32, &n), 0);
+  EXPECT_EQ(n, 0);
+  ASSERT_EQ(s.AcquireKeyboard(), 0);
+  EXPECT_EQ(s.ReadKeys(edges, 32, &n), 0);
+  EXPECT_EQ(n, 0);
+  mouse_reading m;
+  EXPECT_NE(s.ReadMouse(&m), 0);
+  ASSERT_EQ(s.AcquireMouse(), 0);
+  EXPECT_EQ(s.ReadMouse(&m), 0);
+}
+
+TEST(buffered_input_source, ThirtyTwoEdgesFitAndOneMoreFails) {
+  scripted_input_source s;
+  ASSERT_EQ(s.AcquireKeyboard(), 0);
+  key_edge edges[32];
+  int32_t n = 0;
+  for (int i = 0; i < 32; ++i) s.KeyEdge(static_cast<uint8_t>(i + 1), i % 2 == 0);
+  ASSERT_EQ(s.ReadKeys(edges, 32, &n), 0);
+  ASSERT_EQ(n, 32);
+  EXPECT_EQ(edges[0].ScanCode, 1);
+  EXPECT_EQ(edges[0].Down, 1);
+  EXPECT_EQ(edges[31].ScanCode, 32);
+  EXPECT_EQ(edges[31].Down, 0);
+  for (int i = 0; i < 33; ++i) s.KeyEdge(0x10, i % 2 == 0);
+  EXPECT_NE(s.ReadKeys(edges, 32, &n), 0);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(s.ReadKeys(edges, 32, &n), 0) << "the overflow is reported once";
+  EXPECT_EQ(n, 0) << "and its edges are gone";
+}
+
+TEST(buffered_input_source, LosingTheFocusUnacquiresAndDrops) {
+  scripted_input_source s;
+  ASSERT_EQ(s.AcquireKeyboard(), 0);
+  ASSERT_EQ(s.AcquireMouse(), 0);
+  s.KeyEdge(0x1E, true);
+  s.Button(0, true);
+  s.Motion(5, 5);
+  s.SetFocus(false);
+  key_edge edges[32];
+  int32_t n = 0;
+  EXPECT_NE(s.ReadKeys(edges, 32, &n), 0);
+  EXPECT_NE(s.AcquireKeyboard(), 0) << "no focus, no device";
+  s.SetFocus(true);
+  ASSERT_EQ(s.AcquireKeyboard(), 0);
+  ASSERT_EQ(s.AcquireMouse(), 0);
+  EXPECT_EQ(s.ReadKeys(edges, 32, &n), 0);
+  EXPECT_EQ(n, 0);
+  mouse_reading m;
+  ASSERT_EQ(s.ReadMouse(&m), 0);
+  EXPECT_EQ(m.DX, 0);
+  EXPECT_EQ(m.Buttons[0], 0);
+}
+
+TEST(buffered_input_source, MouseMotionAndWheelAreSinceTheLastRead) {
+  scripted_input_source s;
+  ASSERT_EQ(s.AcquireMouse(), 0);
+  s.Motion(3, -2);
+  s.Motion(4, 1);
+  s.Wheel(120);
+  s.Button(1, true);
+  mouse_reading m;
+  ASSERT_EQ(s.ReadMouse(&m), 0);
+  EXPECT_EQ(m.DX, 7);
+  EXPECT_EQ(m.DY, -1);
+  EXPECT_EQ(m.DZ, 120);
+  EXPECT_NE(m.Buttons[1], 0);
+  ASSERT_EQ(s.ReadMouse(&m), 0);
+  EXPECT_EQ(m.DX, 0);
+  EXPECT_EQ(m.DZ, 0);
+  EXPECT_NE(m.Buttons[1], 0) << "the level stays";
+}
+
+// Events pushed into the system queue come out of the pump in the game's terms.
+class pump_fixture : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0); }
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+  static void Push(SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  static void Drain() {
+    platform_event e;
+    while (PollEvent(&e)) {
+    }
+  }
+};
+
+TEST_F(pump_fixture, FeedsTheInputSourceAndDropsRepeats) {
+  Drain();
+  event_input_source src(nullptr);
+  ASSERT_EQ(src.AcquireKeyboard(), 0);
+  ASSERT_EQ(src.AcquireMouse(), 0);
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  Push(e);
+  e.key.repeat = 1;
+  Push(e);  // held down: no new edge
+  e.type = SDL_KEYUP;
+  e.key.repeat = 0;
+  e.key.keysym.scancode = SDL_SCANCODE_LEFT;
+  Push(e);
+  SDL_Event b{};
+  b.type = SDL_MOUSEBUTTONDOWN;
+  b.button.button = SDL_BUTTON_RIGHT;
+  Push(b);
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.y = -2;
+  Push(w);
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.x = 40;
+  m.motion.y = 30;
+  m.motion.xrel = -6;
+  m.motion.yrel = 9;
+  Push(m);
+
+  platform_event got;
+  ASSERT_TRUE(PollEvent(&got));
+  EXPECT_EQ(got.Type, EVENT_KEY);
+  EXPECT_EQ(got.ScanCode, 1);
+  EXPECT_EQ(got.Down, 1);
+  ASSERT_TRUE(PollEvent(&got));
+  EXPECT_EQ(got.Type, EVENT_KEY) << "the repeat is skipped";
+  EXPECT_EQ(got.ScanCode, 0xCB);
+  EXPECT_EQ(got.Down, 0);
+  ASSERT_TRUE(PollEvent(&got));
+  EXPECT_EQ(got.Type, EVENT_BUTTON);
+  EXPECT_EQ(got.Button, 1) << "right is button 1";
+  ASSERT_TRUE(PollEvent(&got));
+  EXPECT_EQ(got.Type, EVENT_WHEEL);
+  EXPECT_EQ(got.Wheel, -240);
+  ASSERT_TRUE(PollEvent(&got));
+  EXPECT_EQ(got.Type, EVENT_MOTION);
+  Drain();
+
+  key_edge edges[32];
+  int32_t n = 0;
+  ASSERT_EQ(src.ReadKeys(edges, 32, &n), 0);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(edges[0].ScanCode, 1);
+  EXPECT_EQ(edges[1].ScanCode, 0xCB);
+  mouse_reading r;
+  ASSERT_EQ(src.ReadMouse(&r), 0);
+  EXPECT_EQ(r.DX, -6);
+  EXPECT_EQ(r.DY, 9);
+  EXPECT_EQ(r.DZ, -240);
+  EXPECT_NE(r.Buttons[1], 0);
+  int32_t x = 0, y = 0;
+  src.CursorPosition(&x, &y);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 30);
+}
+
+TEST_F(pump_fixture, FocusAndDeviceResetReachTheirOwners) {
+  Drain();
+  event_input_source src(nullptr);
+  ASSERT_EQ(src.AcquireKeyboard(), 0);
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(e);
+  SDL_Event r{};
+  r.type = SDL_RENDER_DEVICE_RESET;
+  Push(r);
+  platform_event got;
+  ASSERT_TRUE(PollEvent(&got));
+  EXPECT_EQ(got.Type, EVENT_DEACTIVATE);
+  EXPECT_FALSE(src.KeyboardAcquired());
+  ASSERT_TRUE(PollEvent(&got));
+  EXPECT_EQ(got.Type, EVENT_DEVICE_RESET);
+  EXPECT_FALSE(PollEvent(&got));
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// Pixel tests of the drawing device and its sprite on the software renderer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/device_sprite.h"
+#include "platform/image_load.h"
+#include "platform/render_device.h"
+#include "platform/window.h"
+#include "support/tga.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+class render_fixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Window.Open("Zarvo", 64, 64, true), 0);
+    Device = render_device::Create(&Window, 64, 64);
+    ASSERT_NE(Device, nullptr);
+    Device->Pacer().Enable(false);
+    Device->Clear(0xFF000000);
+  }
+  void TearDown() override {
+    delete Device;
+    Window.Close();
+  }
+  texture* Make(int w, int h, const std::vector<uint32_t>& px, bool target = false) {
+    texture* t = Device->CreateTexture(w, h, target);
+    EXPECT_NE(t, nullptr);
+    if (t) {
+      EXPECT_EQ(Device->UpdateTexture(t, px.data()), 0);
+    }
+    return t;
+  }
+  uint32_t Pixel(int x, int y) {
+    uint32_t p = 0;
+    EXPECT_EQ(Device->ReadPixels(render_rect{x, y, 1, 1}, &p), 0);
+    return p | 0xFF000000;  // the screen's alpha is of no interest
+  }
+  window Window;
+  render_device* Device = nullptr;
+};
+
+// Channels within a small tolerance (filtering at edges is not tested here).
+void ExpectNear(uint32_t got, uint32_t want, const char* where) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int g = (got >> shift) & 0xFF, w = (want >> shift) & 0xFF;
+    EXPECT_NEAR(g, w, 3) << where << std::hex << " got 0x" << got << " want 0x" << want;
+  }
+}
+
+TEST_F(render_fixture, ScaledSpriteCoversTwiceItsSize) {
+  texture* t = Make(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
+  device_sprite s(Device);
+  s.Draw(t, nullptr, {2, 2}, nullptr, 0, {10, 10}, 0xFFFF8000);
+  ExpectNear(Pixel(10, 10), 0xFFFF8000, "top left");
+  ExpectNear(Pixel(17, 17), 0xFFFF8000, "bottom right");
+  ExpectNear(Pixel(18, 14), 0xFF000000, "right of it");
+  ExpectNear(Pixel(14, 18), 0xFF000000, "below it");
+  ExpectNear(Pixel(9, 9), 0xFF000000, "above left");
+  render_device::ReleaseTexture(t);
+}
+
+// A craft's nose points along its body's -x axis; flying straight down its
+// heading is a quarter turn, and the world hands that angle to the sprite.
+TEST_F(render_fixture, CraftFlyingDownIsDrawnNoseDown) {
+  // 8 x 4 picture, nose (two left columns) white, body grey.
+  std::vector<uint32_t> px(32, 0xFF808080);
+  for (int y = 0; y < 4; ++y) px[y * 8] = px[y * 8 + 1] = 0xFFFFFFFF;
+  texture* t = Make(8, 4, px);
+  device_sprite s(Device);
+  // Scale 2: 16 x 8 centred on (32, 32), turned about its centre, tinted green.
+  const sprite_vector centre{8, 4};
+  s.Draw(t, nullptr, {2, 2}, &centre, kPi / 2, {24, 28}, 0xFF00FF00);
+  ExpectNear(Pixel(32, 38), 0xFF00FF00, "nose below the centre");
+  ExpectNear(Pixel(32, 26), 0xFF008000, "tail above the centre");
+  ExpectNear(Pixel(38, 32), 0xFF000000, "nothing right: the picture stands upright");
+  ExpectNear(Pixel(32, 41), 0xFF000000, "nothing beyond the nose");
+  render_device::ReleaseTexture(t);
+}
+
+TEST_F(render_fixture, SmallPositiveRotationTurnsCounterclockwise) {
+  // A long bar turned by a tenth of a turn about its left end rises to the right.
+  texture* t = Make(20, 2, std::vector<uint32_t>(40, 0xFFFFFFFF));
+  device_sprite s(Device);
+  const sprite_vector centre{0, 1};
+  s.Draw(t, nullptr, {1, 1}, &centre, 0.6f, {20, 31}, 0xFFFFFFFF);
+  // At distance 15 along 0.6 rad: (20 + 12.4, 32 - 8.5).
+  ExpectNear(Pixel(32, 23), 0xFFFFFFFF, "the bar rises");
+  ExpectNear(Pixel(32, 40), 0xFF000000, "not falls");
+  render_device::ReleaseTexture(t);
+}
+
+TEST_F(render_fixture, AlphaModulationBlendsOverWhatIsBelow) {
+  Device->Clear(0xFF0000FF);
+  texture* t = Make(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
+  device_sprite s(Device);
+  s.Draw(t, nullptr, {4, 4}, nullptr, 0, {0, 0}, 0x80FF0000);
+  ExpectNear(Pixel(3, 3), 0xFF80007F, "half red over blue");
+  render_device::ReleaseTexture(t);
+}
+
+TEST_F(render_fixture, SourceRectangleAndNegativeScale) {
+  // Left half red, right half green (pictures are filtered: test inside even areas).
+  std::vector<uint32_t> px(8);
+  for (int i = 0; i < 8; ++i) px[i] = (i % 4) < 2 ? 0xFFFF0000 : 0xFF00FF00;
+  texture* t = Make(4, 2, px);
+  device_sprite s(Device);
+  const sprite_rect right{2, 0, 4, 2};
+  s.Draw(t, &right, {4, 4}, nullptr, 0, {0, 0}, 0xFFFFFFFF);
+  ExpectNear(Pixel(1, 1), 0xFF00FF00, "right half only");
+  ExpectNear(Pixel(6, 6), 0xFF00FF00, "right half only");
+  ExpectNear(Pixel(9, 1), 0xFF000000, "eight pixels wide");
+  // Mirrored: reaches left from the translation, red now on the right.
+  s.Draw(t, nullptr, {-4, 4}, nullptr, 0, {40, 20}, 0xFFFFFFFF);
+  ExpectNear(Pixel(26, 22), 0xFF00FF00, "green left");
+  ExpectNear(Pixel(37, 22), 0xFFFF0000, "red right");
+  ExpectNear(Pixel(41, 22), 0xFF000000, "nothing right of the translation");
+  ExpectNear(Pixel(22, 22), 0xFF000000, "nothing beyond its width");
+  s.Draw(nullptr, nullptr, {1, 1}, nullptr, 0, {0, 0}, 0xFFFFFFFF);  // draws nothing
+  render_device::ReleaseTexture(t);
+}
+
+TEST_F(render_fixture, TrianglesBlendWithVertexColours) {
+  Device->Clear(0xFF000000);
+  const render_vertex quad[6] = {{10, 10, 0xFFFF0000}, {30, 10, 0xFFFF0000}, {10, 30, 0xFFFF0000},
+                                 {30, 10, 0xFFFF0000}, {30, 30, 0xFFFF0000}, {10, 30, 0xFFFF0000}};
+  Device->DrawTriangles(quad, 6);
+  const render_vertex half[6] = {{15, 15, 0x8000FF00}, {25, 15, 0x8000FF00}, {15, 25, 0x8000FF00},
+                                 {25, 15, 0x8000FF00}, {25, 25, 0x8000FF00}, {15, 25, 0x8000FF00}};
+  Device->DrawTriangles(half, 6);
+  ExpectNear(Pixel(12, 12), 0xFFFF0000, "opaque border");
+  ExpectNear(Pixel(20, 20), 0xFF7F8000, "translucent fill over it");
+  ExpectNear(Pixel(35, 35), 0xFF000000, "outside");
+}
+
+TEST_F(render_fixture, ColourKeyedBlackIsTransparent) {
+  // Black and white checks, keyed: the black ones let the background through.
+  // Left half black, right half white, from a 24-bit file.
+  std::vector<uint32_t> argb(16);
+  for (int i = 0; i < 16; ++i) argb[i] = (i % 4) < 2 ? 0xFF000000 : 0xFFFFFFFF;
+  const std::vector<uint8_t> file = test_tga::Encode(4, 4, argb, 24);
+  image img;
+  ASSERT_EQ(DecodeImage(file.data(), file.size(), &img), 0);
+  std::vector<uint32_t> cut(16);
+  ASSERT_EQ(CutImage(img, nullptr, 0xFF000000, cut.data()), 0);
+  EXPECT_EQ(cut[0], 0x00000000u);
+  EXPECT_EQ(cut[3], 0xFFFFFFFFu);
+  texture* t = Make(4, 4, cut);
+  Device->Clear(0xFF0000FF);
+  device_sprite s(Device);
+  s.Draw(t, nullptr, {4, 4}, nullptr, 0, {0, 0}, 0xFFFFFFFF);
+  ExpectNear(Pixel(2, 6), 0xFF0000FF, "keyed pixels show the background");
+  ExpectNear(Pixel(13, 6), 0xFFFFFFFF, "white stays");
+  render_device::ReleaseTexture(t);
+}
+
+TEST_F(render_fixture, RenderTargetKeepsItsPictureAcrossAReset) {
+  texture* target = Device->CreateTexture(8, 8, true);
+  ASSERT_NE(target, nullptr);
+  ASSERT_EQ(Device->SetTarget(target), 0);
+  Device->Clear(0x00000000);
+  Device->ClearRect(render_rect{2, 2, 4, 4}, 0xFF000000);
+  ASSERT_EQ(Device->SetTarget(nullptr), 0);
+  EXPECT_EQ(target->Pixels()[0], 0x00000000u);
+  EXPECT_EQ(target->Pixels()[2 * 8 + 2], 0xFF000000u);
+
+  EXPECT_EQ(Device->Status(), DEVICE_READY);
+  Device->SimulateLoss(DEVICE_LOST);
+  EXPECT_EQ(Device->Reset(), 255) << "not yet ready for a reset";
+  Device->SimulateLoss(DEVICE_NOT_RESET);
+  EXPECT_EQ(Device->Reset(), 0);
+  EXPECT_EQ(Device->Status(), DEVICE_READY);
+
+  // The remade target still holds the square.
+  Device->Clear(0xFFFFFFFF);
+  device_sprite s(Device);
+  s.Draw(target, nullptr, {4, 4}, nullptr, 0, {0, 0}, 0xFFFFFFFF);
+  ExpectNear(Pixel(4, 4), 0xFFFFFFFF, "transparent border");
+  ExpectNear(Pixel(16, 16), 0xFF000000, "black square");
+  EXPECT_EQ(Device->SetTarget(nullptr), 0);
+  render_device::ReleaseTexture(target);
+}
+
+TEST_F(render_fixture, TexturesOutliveTheDevice) {
+  texture* t = Device->CreateTexture(4, 4, false);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(Device->CreateTexture(0, 4, false), nullptr);
+  EXPECT_EQ(Device->CreateTexture(4, -1, false), nullptr);
+  EXPECT_EQ(Device->SetTarget(t), 255) << "not a target";
+  delete Device;
+  Device = nullptr;
+  render_device::ReleaseTexture(t);  // frees the bare picture
+  render_device::ReleaseTexture(nullptr);
+}
+
+TEST_F(render_fixture, CursorNeedsADriverWithAPointer) {
+  const std::vector<uint32_t> arrow(32 * 32, 0xFFFFFFFF);
+  // The dummy driver has none; a desktop driver takes it.
+  const uint8_t r = Device->SetCursorImage(arrow.data(), 32, 32);
+  if (std::string(window::DriverName()) == "dummy") {
+    EXPECT_EQ(r, 255);
+  }
+  Device->ShowCursor(false);
+  EXPECT_FALSE(Device->CursorShown());
+  Device->ShowCursor(true);
+  EXPECT_TRUE(Device->CursorShown());
+}
+
+TEST(present_pacer, HoldsFramesToSixtyASecondWithoutSleepingInTests) {
+  static uint32_t now = 1000;
+  static uint32_t slept = 0;
+  present_pacer p;
+  p.SetSeams([] { return now; }, [](uint32_t ms) { slept += ms, now += ms; });
+  p.Enable(true);
+  p.FramePresented();  // starts the run
+  for (int i = 0; i < 60; ++i) {
+    now += 5;  // a frame that takes 5 ms
+    p.FramePresented();
+  }
+  EXPECT_EQ(now, 2000u) << "60 frames last one second";
+  EXPECT_EQ(slept, 700u);
+  // Far behind: no burst of frames to catch up.
+  now += 500;
+  slept = 0;
+  p.FramePresented();
+  now += 1;
+  p.FramePresented();
+  EXPECT_EQ(slept, 15u);
+  p.Enable(false);
+  now += 1;
+  p.FramePresented();
+  EXPECT_EQ(slept, 15u);
+}
+
+}  // namespace

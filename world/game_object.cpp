@@ -1,0 +1,309 @@
+#include "world/game_object.h"
+
+#include <cmath>
+
+#include "engine/sprite.h"
+#include "world/object_handles.h"
+#include "world/record_io.h"
+#include "world/world.h"
+
+namespace {
+
+bool Finite(double v) { return std::isfinite(v); }
+
+// A stored rotation must be a turn about z: anything else would tip bodies
+// out of the play plane, and a half turn about x or y leaves the plane pass
+// with a zero quaternion.
+bool IsTurnAboutZ(const float r[12]) {
+  for (int i = 0; i < 12; ++i) {
+    if ((i & 3) != 3 && !Finite(r[i])) return false;
+  }
+  const float tol = 1e-3f;
+  const float c = r[0], s = r[4];
+  return std::fabs(c * c + s * s - 1.0f) < tol && std::fabs(r[5] - c) < tol &&
+         std::fabs(r[1] + s) < tol && std::fabs(r[10] - 1.0f) < tol && std::fabs(r[2]) < tol &&
+         std::fabs(r[6]) < tol && std::fabs(r[8]) < tol && std::fabs(r[9]) < tol;
+}
+
+const dReal kNoPosition[4] = {0, 0, 0, 0};
+const dReal kNoRotation[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+
+}  // namespace
+
+game_object::game_object() { Handle = object_handles::Acquire(reinterpret_cast<uintptr_t>(this)); }
+
+game_object::~game_object() {
+  DestroyGeom();
+  DestroyBody();
+  Keys.FreeBuffer();
+  object_handles::Release(Handle);
+}
+
+void game_object::Init(const object_template* tmpl, world* w) {
+  Template = tmpl;
+  World = w;
+  CreateBody();
+  CreateGeom();
+  Image = tmpl != nullptr ? tmpl->Image : 0;
+}
+
+bool game_object::CopyFrom(const game_object& other) {
+  Template = other.Template;
+  World = other.World;
+  Body = other.Body;
+  Geom = other.Geom;
+  for (int i = 0; i < 6; ++i) Bounds[i] = other.Bounds[i];
+  State = other.State;
+  Image = other.Image;
+  Colour = other.Colour;
+  Scale = other.Scale;
+  Tick = other.Tick;
+  Keys.Clear();
+  if (!Keys.Reserve(other.Keys.Size())) return false;
+  for (const key_frame& k : other.Keys) {
+    if (Keys.PushBack(k) == nullptr) return false;
+  }
+  return true;
+}
+
+game_object* game_object::Clone() const { return CloneObject(*this); }
+
+void game_object::DestroyGeom() {
+  if (Geom != nullptr) dGeomDestroy(Geom);
+  Geom = nullptr;
+}
+
+void game_object::DestroyBody() {
+  if (Body != nullptr) dBodyDestroy(Body);
+  Body = nullptr;
+}
+
+void game_object::CreateBody() {
+  DestroyBody();
+  if (Template == nullptr || !Template->HasBody() || World == nullptr ||
+      World->PhysicsWorld == nullptr) {
+    return;
+  }
+  const object_template& t = *Template;
+  dMass mass;
+  dMassSetZero(&mass);
+  if (t.IsSphere()) {
+    if (!(t.Density > 0 && t.SizeX > 0)) return;
+    dMassSetSphere(&mass, t.Density, t.SizeX);
+  } else {
+    if (!(t.Density > 0 && t.SizeX > 0 && t.SizeY > 0 && t.SizeZ > 0)) return;
+    dMassSetBox(&mass, t.Density, t.SizeX, t.SizeY, t.SizeZ);
+  }
+  Body = dBodyCreate(World->PhysicsWorld);
+  if (Body == nullptr) return;
+  dBodySetMass(Body, &mass);
+  if (Geom != nullptr) dGeomSetBody(Geom, Body);
+}
+
+void game_object::CreateGeom() {
+  DestroyGeom();
+  if (Template == nullptr || !Template->HasGeom()) return;
+  const object_template& t = *Template;
+  if (t.IsSphere()) {
+    if (!(t.SizeX > 0)) return;
+    Geom = dCreateSphere(nullptr, t.SizeX);
+  } else {
+    if (!(t.SizeX > 0 && t.SizeY > 0 && t.SizeZ > 0)) return;
+    Geom = dCreateBox(nullptr, t.SizeX, t.SizeY, t.SizeZ);
+  }
+  if (Geom != nullptr && Body != nullptr) dGeomSetBody(Geom, Body);
+}
+
+void game_object::UpdateBounds() {
+  if (Geom != nullptr) {
+    dReal box[6];
+    dGeomGetAABB(Geom, box);
+    for (int i = 0; i < 6; ++i) Bounds[i] = static_cast<float>(box[i]);
+    return;
+  }
+  const dReal* p = GetPosition();
+  for (int a = 0; a < 3; ++a) {
+    Bounds[2 * a] = static_cast<float>(p[a]);
+    Bounds[2 * a + 1] = static_cast<float>(p[a]) + 0.01f;
+  }
+}
+
+void game_object::SetPosition(dReal x, dReal y, dReal z) {
+  if (!Finite(x) || !Finite(y) || !Finite(z)) return;
+  if (Body != nullptr) {
+    dBodySetPosition(Body, x, y, z);
+  } else if (Geom != nullptr) {
+    dGeomSetPosition(Geom, x, y, z);
+  }
+}
+
+const dReal* game_object::GetPosition() const {
+  if (Body != nullptr) return dBodyGetPosition(Body);
+  if (Geom != nullptr) return dGeomGetPosition(Geom);
+  return kNoPosition;
+}
+
+void game_object::SetRotation(const dMatrix3 r) {
+  if (Body != nullptr) {
+    dBodySetRotation(Body, r);
+  } else if (Geom != nullptr) {
+    dGeomSetRotation(Geom, r);
+  }
+}
+
+const dReal* game_object::GetRotation() const {
+  if (Body != nullptr) return dBodyGetRotation(Body);
+  if (Geom != nullptr) return dGeomGetRotation(Geom);
+  return kNoRotation;
+}
+
+float game_object::Heading() const {
+  const dReal* r = GetRotation();
+  const double r00 = r[0], r01 = r[1];
+  if (r00 == 0 && r01 == 0) return 0.0f;
+  double a = -std::atan(r01 / r00);
+  if (r00 < 0) a += M_PI;
+  return static_cast<float>(a);
+}
+
+bool game_object::UpdateKeys() {
+  const key_frame* begin = Keys.Begin();
+  const key_frame* end = Keys.End();
+  if (begin == end) return true;
+  const key_frame* lo = nullptr;
+  const key_frame* hi = nullptr;
+  for (const key_frame* k = begin; k != end; ++k) {
+    if (k->Tick == Tick) {
+      lo = hi = k;
+      break;
+    }
+    if (k->Tick > Tick) {
+      hi = k;
+      lo = (k == begin) ? k : k - 1;
+      break;
+    }
+  }
+  if (hi == nullptr) return true;
+  // Single precision, as the keys were tuned with: 0.3 * 10 must give 3, not 2.
+  float t = 0.0f;
+  if (hi->Tick != lo->Tick) {
+    t = static_cast<float>(Tick - lo->Tick) / static_cast<float>(hi->Tick - lo->Tick);
+  }
+  uint32_t colour = 0;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const int32_t a = static_cast<int32_t>((lo->Colour >> shift) & 0xFF);
+    const int32_t b = static_cast<int32_t>((hi->Colour >> shift) & 0xFF);
+    const int32_t c = a + static_cast<int32_t>(static_cast<float>(b - a) * t);
+    colour |= (static_cast<uint32_t>(c) & 0xFF) << shift;
+  }
+  Colour = colour;
+  Scale = lo->Scale + (hi->Scale - lo->Scale) * t;
+  return false;
+}
+
+int32_t game_object::Draw(sprite& target, float x, float y, float angle) {
+  const float hw = Template != nullptr ? static_cast<float>(Template->HalfWidth) : 0.0f;
+  const float hh = Template != nullptr ? static_cast<float>(Template->HalfHeight) : 0.0f;
+  const texture* image = World != nullptr ? World->ImageTexture(Image) : nullptr;
+  const sprite_vector scaling{Scale, Scale};
+  const sprite_vector centre{hw * Scale, hh * Scale};
+  const sprite_vector translation{x - hw * Scale, y - hh * Scale};
+  target.Begin();
+  target.Draw(image, nullptr, scaling, &centre, angle, translation, Colour);
+  target.End();
+  return 0;
+}
+
+intptr_t game_object::OnMessage(int32_t message, intptr_t, intptr_t) {
+  if (message == OBJECT_START) {
+    Tick = 0;
+    UpdateKeys();
+  } else if (message == OBJECT_TICK) {
+    Tick += 1;
+  }
+  return 0;
+}
+
+uint8_t game_object::Save(record_writer& out) const {
+  const dReal* p = GetPosition();
+  const dReal* r = GetRotation();
+  // The body and geom words only say whether there is one.
+  bool ok = out.WriteU32(1) && out.WriteU32(Body != nullptr ? 1 : 0) &&
+            out.WriteU32(Geom != nullptr ? 1 : 0);
+  for (int i = 0; ok && i < 3; ++i) ok = out.WriteF32(static_cast<float>(p[i]));
+  for (int i = 0; ok && i < 12; ++i) {
+    ok = out.WriteF32((i & 3) == 3 ? 0.0f : static_cast<float>(r[i]));
+  }
+  ok = ok && out.WriteI32(State) && out.WriteI32(Image) && out.WriteU32(Colour) &&
+       out.WriteF32(Scale) && out.WriteI32(Tick) &&
+       out.WriteU32(static_cast<uint32_t>(Keys.Size()));
+  for (const key_frame* k = Keys.Begin(); ok && k != Keys.End(); ++k) {
+    ok = out.WriteU32(k->Colour) && out.WriteF32(k->Scale) && out.WriteI32(k->Tick);
+  }
+  return ok ? 0 : 255;
+}
+
+uint8_t game_object::Load(record_reader& in) {
+  DestroyGeom();
+  DestroyBody();
+  uint32_t version = 0;
+  if (!in.ReadU32(&version)) return 255;
+  if (version != 1) return 6;
+  uint32_t has_body = 0, has_geom = 0;
+  if (!in.ReadU32(&has_body) || !in.ReadU32(&has_geom)) return 255;
+  // Files the game writes always agree with the template; classes rely on it.
+  if (Template == nullptr || (has_body != 0) != Template->HasBody() ||
+      (has_geom != 0) != Template->HasGeom()) {
+    return 255;
+  }
+  if (has_body != 0) CreateBody();
+  if (has_geom != 0) CreateGeom();
+  if (Body == nullptr && Geom == nullptr) return 255;
+  float p[3], r[12];
+  for (float& v : p) {
+    if (!in.ReadF32(&v) || !Finite(v)) return 255;
+  }
+  for (float& v : r) {
+    if (!in.ReadF32(&v)) return 255;
+  }
+  if (!IsTurnAboutZ(r)) return 255;
+  SetPosition(p[0], p[1], p[2]);
+  dMatrix3 rotation;
+  for (int i = 0; i < 12; ++i) rotation[i] = (i & 3) == 3 ? 0 : r[i];
+  SetRotation(rotation);
+  int32_t state = 0, image = 0, tick = 0;
+  uint32_t colour = 0, count = 0;
+  float scale = 0;
+  if (!in.ReadI32(&state) || !in.ReadI32(&image) || !in.ReadU32(&colour) ||
+      !in.ReadF32(&scale) || !in.ReadI32(&tick) || !in.ReadU32(&count)) {
+    return 255;
+  }
+  if (image < 0 || image >= kImageCount || !Finite(scale)) return 255;
+  State = state;
+  Image = image;
+  Colour = colour;
+  Scale = scale;
+  Tick = tick;
+  Keys.Clear();
+  if (count > in.Remaining() / 12) return 255;
+  if (!Keys.Reserve(count)) return 255;
+  for (uint32_t i = 0; i < count; ++i) {
+    key_frame k;
+    if (!in.ReadU32(&k.Colour) || !in.ReadF32(&k.Scale) || !in.ReadI32(&k.Tick)) return 255;
+    if (!Finite(k.Scale)) return 255;
+    Keys.PushBack(k);
+  }
+  return 0;
+}
+
+uint8_t game_object::SaveVersioned(record_writer& out) const {
+  if (!out.WriteU32(1)) return 255;
+  return Save(out) == 0 ? 0 : 255;
+}
+
+uint8_t game_object::LoadVersioned(record_reader& in) {
+  uint32_t version = 0;
+  if (!in.ReadU32(&version)) return 255;
+  if (version != 1) return 6;
+  return game_object::Load(in) == 0 ? 0 : 255;
+}

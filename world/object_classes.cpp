@@ -1,0 +1,61 @@
+#include "world/object_classes.h"
+
+// Object classes register here: include the class's header and put its
+// creator in the row of its template class. A null creator makes the plain
+// base object, which is what a kind gets until its class exists.
+
+namespace {
+
+struct object_class_row {
+  uint32_t TemplateType;
+  object_creator Create;
+};
+
+const object_class_row kObjectClasses[] = {
+    {0x1001, nullptr},  // bat_template -> bat
+
+    {0x1002, nullptr},  // ball_template -> ball
+
+    {0x1003, nullptr},  // brick_template -> brick
+
+    {0x1013, nullptr},  // pendulum_template -> brick on a ball joint
+
+    {0x1023, nullptr},  // storage_template -> storage
+
+    {0x1033, nullptr},  // moving_brick_template -> moving_brick
+
+    {0x100c, nullptr},  // carrier_template -> carrier
+
+    {0x1004, nullptr},  // particle_template -> particle
+
+    {0x1024, nullptr},  // image_particle_template -> image_particle
+
+    {0x1005, nullptr},  // modifier_template -> modifier
+
+    {0x1006, nullptr},  // bomb_template -> bomb
+
+    {0x1007, nullptr},  // shot_template -> shot
+
+    {0x1027, nullptr},  // flame_template -> flame
+
+    {0x1008, nullptr},  // rocket_template -> rocket
+
+    {0x1009, nullptr},  // star_template -> star
+
+    {0x100a, nullptr},  // fighter_template -> fighter
+
+    {0x102a, nullptr},  // scout_template -> scout
+
+    {0x100b, nullptr},  // fog_template -> fog
+
+    {0x100d, nullptr},  // backdrop_template -> backdrop
+};
+
+}  // namespace
+
+object_creator FindObjectCreator(uint32_t template_type) {
+  for (const object_class_row& row : kObjectClasses) {
+    if (row.TemplateType == template_type) return row.Create;
+  }
+  return nullptr;
+}
