@@ -50,9 +50,11 @@ static void DrawCaret(edit_widget* e, draw_context* target) {
   widget_services* services = WidgetServices(e);
   if (!services || !e->Owner || e->Owner->Focus != e->Id || !e->Text) return;
   if ((services->TickCount() & 15) > 7) return;
+  const int32_t stored = static_cast<int32_t>(WidgetTextLength(e->Text));
   int32_t cursor = e->Cursor;
-  if (cursor < 0) cursor = 0;
   if (cursor > e->Length) cursor = e->Length;
+  if (cursor > stored) cursor = stored;
+  if (cursor < 0) cursor = 0;
   // Measure the text before the cursor only: cut it off there for a moment.
   char16_t* text = e->Text;
   const char16_t saved = text[cursor];
@@ -65,9 +67,12 @@ static void DrawCaret(edit_widget* e, draw_context* target) {
 
 // Applies an editing key; true when the text changed.
 static bool EditKey(edit_widget* e, uint32_t code) {
-  const int32_t n = e->Length;
   char16_t* text = e->Text;
-  if (n <= 0 || !text) return false;
+  if (!text) return false;
+  // Never past the text itself, whatever Length a builder left behind.
+  const int32_t stored = static_cast<int32_t>(WidgetTextLength(text));
+  const int32_t n = e->Length < stored ? e->Length : stored;
+  if (n <= 0) return false;
   int32_t& c = e->Cursor;
   if (c < 0) c = 0;
   if (c > n - 1) c = n - 1;

@@ -456,6 +456,29 @@ TEST_F(EditField, OnlyCharacterKeysThatTheFontCanDrawAreTyped) {
   EXPECT_EQ(EditKeyCharacter(0x33), 0);
 }
 
+TEST_F(EditField, AFieldNeverEditsPastItsText) {
+  // A template whose length was set by hand but which never got its text.
+  edit_widget t;
+  Place(t, 3, 1, 0, 0, 10, 10, EditWidgetProc);
+  t.Length = 10;
+  t.Cursor = 4;
+  Widgets.Add(t);
+  Widgets.Send(3, WIDGET_KEYDOWN, kKeyX, 0);
+  Widgets.Send(3, WIDGET_KEYDOWN, kDelete, 0);
+  Widgets.Send(3, WIDGET_KEYDOWN, kBackspace, 0);
+  recording_target target;
+  Widgets.SetFocus(3);
+  Widgets.Draw(&target);
+  EXPECT_EQ(std::u16string(static_cast<edit_widget*>(Widgets.Find(3))->Text), u"");
+  // An empty text makes a field that takes nothing.
+  Widgets.Send(2, WIDGET_EDIT_SETTEXT, reinterpret_cast<intptr_t>(u""), 0);
+  EXPECT_EQ(Edit()->Length, 0);
+  EXPECT_EQ(Edit()->Cursor, 0);
+  Key(kKeyX);
+  EXPECT_EQ(Text(), u"");
+  EXPECT_EQ(Changes(), 0u);
+}
+
 TEST_F(EditField, AChangeRemeasuresAndEnterNotifies) {
   Edit()->Width = 0;
   Key(kKeyX);
