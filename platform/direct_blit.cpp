@@ -19,8 +19,17 @@ inline uint32_t Over(uint32_t s, uint32_t a, uint32_t d, bool has_alpha) {
   return (out_a << 24) | rb | g;
 }
 
-// First pixel whose centre is at or after `edge`.
-inline int32_t FirstCentre(float edge) { return static_cast<int32_t>(std::ceil(edge - 0.5f)); }
+// First pixel whose centre is at or after `edge` (held far outside any screen).
+inline int32_t FirstCentre(float edge) {
+  const float e = std::ceil(edge - 0.5f);
+  return static_cast<int32_t>(e > 1e8f ? 1e8f : (e < -1e8f ? -1e8f : e));
+}
+
+inline bool Finite(const float* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
 
 // The pixels x of [lo, hi) for which 0 <= start + step * (x - lo) < size.
 inline void Span(float start, float step, float size, int32_t lo, int32_t* from, int32_t* to) {
@@ -35,9 +44,10 @@ inline void Span(float start, float step, float size, int32_t lo, int32_t* from,
   if (l < *to) *to = l < *from ? *from : static_cast<int32_t>(l);
 }
 
-// A step in 16.16 fixed point, held within what the run arithmetic can carry.
+// A position or step in 16.16 fixed point, held within what the run arithmetic can carry.
 inline int32_t FixedStep(float step) {
   const float f = step * 65536.0f;
+  if (std::isnan(f)) return 0;
   return static_cast<int32_t>(f > 1073741824.0f ? 1073741824.0f : (f < -1073741824.0f ? -1073741824.0f : f));
 }
 
@@ -58,7 +68,9 @@ inline void Put(uint32_t* out, uint32_t t, uint32_t ma, uint32_t wa, bool plain,
 void BlitPicture(const pixel_target& target, const pixel_source& source, const float dest[4], float degrees,
                  const float centre[2], uint8_t flip, uint32_t argb) {
   const float w = dest[2], h = dest[3];
-  if (!(w > 0) || !(h > 0) || source.W <= 0 || source.H <= 0 || !std::isfinite(degrees)) return;
+  if (!(w > 0) || !(h > 0) || source.W <= 0 || source.H <= 0 || !std::isfinite(degrees) || !Finite(dest, 4) ||
+      !Finite(centre, 2))
+    return;
   const uint32_t ma = argb >> 24;
   if (ma == 0) return;
   const uint32_t tint = argb & 0x00FFFFFF;
@@ -101,8 +113,8 @@ void BlitPicture(const pixel_target& target, const pixel_source& source, const f
     // outside the picture: trim the run until both ends read inside; the
     // positions are linear in x, so everything between reads inside too.
     const int32_t u_end = source.W << 16, v_end = source.H << 16;  // exclusive
-    int32_t u = static_cast<int32_t>((u0 + du * (from - x0)) * 65536.0f);
-    int32_t v = static_cast<int32_t>((v0 + dv * (from - x0)) * 65536.0f);
+    int32_t u = FixedStep(u0 + du * (from - x0));
+    int32_t v = FixedStep(v0 + dv * (from - x0));
     int32_t step_u = FixedStep(du), step_v = FixedStep(dv);
     auto inside = [&](int64_t uu, int64_t vv) { return uu >= 0 && uu < u_end && vv >= 0 && vv < v_end; };
     while (from < to && !inside(u, v)) ++from, u += step_u, v += step_v;
@@ -127,7 +139,8 @@ void BlitPicture(const pixel_target& target, const pixel_source& source, const f
 
 void FillBlend(const pixel_target& target, float x0f, float y0f, float x1f, float y1f, uint32_t argb) {
   const uint32_t a = argb >> 24;
-  if (a == 0) return;
+  const float bounds[4] = {x0f, y0f, x1f, y1f};
+  if (a == 0 || !Finite(bounds, 4)) return;
   int32_t x0 = FirstCentre(x0f), x1 = FirstCentre(x1f), y0 = FirstCentre(y0f), y1 = FirstCentre(y1f);
   if (x0 < 0) x0 = 0;
   if (y0 < 0) y0 = 0;
