@@ -34,21 +34,21 @@ void PaintDebris(canvas& c, int variant) {
   const int n = 5 + variant % 2;
   for (int i = 0; i < n; ++i) {
     const float a = i * 2 * PI / n + rnd.Range(-0.3f, 0.3f);
-    const float r = rnd.Range(2.8f, 5.0f);
+    const float r = rnd.Range(3.6f, 5.4f);
     pts[2 * i] = 6 + std::cos(a) * r;
     pts[2 * i + 1] = 6 + std::sin(a) * r;
   }
   static const uint32_t tones[] = {0xb0b4bc, 0x9098a4, 0xc8c0b0, 0xa0a8b0};
   auto sdf = [&](float x, float y) { return SdPolygon(x, y, pts, n); };
   PaintBevelled(c, sdf, [&](float x, float y) {
-    return Shade(Hex(tones[variant & 3]), 0.9f + 0.2f * Noise(x, y, variant));
+    return Shade(Hex(tones[variant & 3]), 1.05f + 0.25f * Noise(x, y, variant));
   }, 1.5f, 0.9f);
 }
 
 void PaintSmokePuff(canvas& c, int) {
   const float cx = c.Width() / 2.0f, cy = c.Height() / 2.0f;
-  PaintCloud(c, cx, cy, 26, Hex(0xe8e8ec, 0.9f), 300, 1.2f, 0.11f);
-  PaintGlow(c, cx, cy, 20, Hex(0xffffff, 0.25f), 2);
+  PaintCloud(c, cx, cy, 26, Hex(0xe8e8ec, 1.0f), 300, 2.4f, 0.11f);
+  PaintCloud(c, cx, cy, 18, Hex(0xffffff, 0.8f), 301, 1.6f, 0.16f);
 }
 
 void PaintFlame(canvas& c, int variant) {
@@ -190,5 +190,6 @@ void PaintFlare(canvas& c, int variant) {
 }
 
 void PaintSmoke(canvas& c, int variant) {
-  PaintCloud(c, 25, 25, 24, Hex(variant ? 0xa8a8b0 : 0xd0d0d4, 0.85f), 700 + variant, 1.3f, 0.09f);
+  PaintCloud(c, 25, 25, 24, Hex(variant ? 0xb0b0b8 : 0xd8d8dc, 1.0f), 700 + variant, 2.4f, 0.09f);
+  PaintCloud(c, 25, 25, 16, Hex(0xffffff, 0.7f), 710 + variant, 1.5f, 0.14f);
 }

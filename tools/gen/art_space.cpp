@@ -141,16 +141,17 @@ void PaintBigStar(canvas& c, int variant) {
   static const uint32_t cores[] = {0xfff4d0, 0xc0d8ff, 0xffb070, 0xff7050, 0xd0ffe8, 0xffe0ff};
   static const uint32_t coronas[] = {0xffc040, 0x4080ff, 0xff7010, 0xff2010, 0x40ffa0, 0xc060ff};
   const float cx = 50, cy = 50;
-  PaintGlow(c, cx, cy, 49, Hex(coronas[variant % 6], 0.7f), 2.2f);
+  PaintGlow(c, cx, cy, 49, Hex(coronas[variant % 6], 1.0f), 1.5f, 1.4f);
+  PaintGlow(c, cx, cy, 32, Hex(coronas[variant % 6], 1.0f), 1.2f, 1.2f);
   c.PaintAdd([&](float x, float y) {
     const float dx = x - cx, dy = y - cy;
     const float r = std::sqrt(dx * dx + dy * dy);
     if (r > 48) return rgba{};
     const float a = std::atan2(dy, dx);
     const float streak = Fbm(a * 3 + 10, r * 0.05f, 3, 950 + variant);
-    return Hex(coronas[variant % 6], std::pow(1 - r / 48, 2.0f) * streak * 0.8f);
+    return Hex(coronas[variant % 6], Clamp(std::pow(1 - r / 48, 1.3f) * streak * 1.2f, 0, 1));
   });
-  const float rr = 16 + variant % 3 * 2;
+  const float rr = 19 + variant % 3 * 2.5f;
   c.Paint([&](float x, float y) {
     const float d = SdCircle(x, y, cx, cy, rr);
     if (d > 0.5f) return rgba{};
@@ -174,8 +175,8 @@ void PaintFog(canvas& c, int variant) {
     if (r >= 1) return rgba{};
     const float n = Fbm(x * 0.035f, y * 0.035f, 6, seed);
     const float m = Fbm(x * 0.05f + 3, y * 0.05f, 4, seed + 1);
-    const float mask = std::pow(Smooth(1.0f, 0.2f, r), 1.2f);
-    const float a = Clamp((n - 0.3f) * 1.8f, 0, 1) * mask * 0.8f;
+    const float mask = std::pow(Smooth(1.0f, 0.35f, r), 0.9f);
+    const float a = Clamp((n - 0.25f) * 3.0f, 0, 1) * mask;
     return WithAlpha(Mix(Hex(tints[variant % 4][0]), Hex(tints[variant % 4][1]), m), a);
   });
   random_source rnd(seed);
