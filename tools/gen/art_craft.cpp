@@ -102,9 +102,19 @@ void PaintCarrier(canvas& c, int variant) {
     if (d > 0.5f) return rgba{};
     return WithAlpha(Mix(Hex(0x101418), Hex(l.Glow), 0.35f * Smooth(18, 8, x)), Cover(d));
   });
-  PaintCanopy(c, 33, 18, 5, 3);
-  PaintCanopy(c, 33, 34, 5, 3);
-  for (int i = 0; i < 4; ++i) PaintGlow(c, 24 + i * 7.0f, 26, 2.2f, Hex(l.Glow, 0.9f));
+  // Stripes of the side's colour along the pods, and a raised bridge.
+  c.Paint([&](float x, float y) {
+    const float d = Union(SdSegment(x, y, 20, 8.5f, 50, 6.5f, 0.9f), SdSegment(x, y, 20, 43.5f, 50, 45.5f, 0.9f));
+    return WithAlpha(Shade(Hex(l.Glow), 0.9f), Cover(d));
+  });
+  auto bridge = [&](float x, float y) { return SdBox(x, y, 40, 26, 7, 9, 3); };
+  PaintBevelled(c, bridge, [&](float, float y) { return Shade(Hex(l.Hull), 1.2f - (y - 17) / 40); }, 2.2f, 0.8f);
+  PaintCanopy(c, 38, 26, 3.2f, 5.5f);
+  PaintCanopy(c, 27, 17, 3, 2);
+  PaintCanopy(c, 27, 35, 3, 2);
+  for (int i = 0; i < 3; ++i) PaintGlow(c, 22 + i * 6.0f, 26, 2.0f, Hex(l.Glow, 0.9f));
+  PaintGlow(c, 15, 12.5f, 2.2f, Hex(0xff4030, 0.9f));
+  PaintGlow(c, 15, 39.5f, 2.2f, Hex(0x40ff60, 0.9f));
 }
 
 void PaintStorageSphere(canvas& c, int) {

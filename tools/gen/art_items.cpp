@@ -203,16 +203,16 @@ void PaintBatAt(canvas& c, float cx, float cy, int level, bool curved) {
   }
   // Curved: a middle span with two sides sloping 20 degrees down at the ends.
   float mid = g_curved_px[k] / 2, side = 31;
-  const float total = 2 * mid + 2 * side * 0.94f + 8;
+  const float total = 2 * mid + 2 * side * 0.96f + 15;
   const float s = total > 148 ? 148 / total : 1;
   mid *= s;
   side *= s;
-  const float sx = side * 0.94f, sy = side * 0.342f;
-  const float y0 = cy - 4.5f;
+  const float sx = side * 0.96f, sy = side * 0.26f;
+  const float y0 = cy - 3.8f;
   auto sdf = [&](float x, float y) {
-    float d = SdSegment(x, y, cx - mid, y0, cx + mid, y0, 5.0f);
-    d = Union(d, SdSegment(x, y, cx + mid, y0, cx + mid + sx, y0 + sy, 5.0f));
-    return Union(d, SdSegment(x, y, cx - mid, y0, cx - mid - sx, y0 + sy, 5.0f));
+    float d = SdSegment(x, y, cx - mid, y0, cx + mid, y0, 6.2f);
+    d = Union(d, SdSegment(x, y, cx + mid, y0, cx + mid + sx, y0 + sy, 6.2f));
+    return Union(d, SdSegment(x, y, cx - mid, y0, cx - mid - sx, y0 + sy, 6.2f));
   };
   PaintGlow(c, cx - mid - sx, y0 + sy, 6, Hex(0xc060ff, 0.7f));
   PaintGlow(c, cx + mid + sx, y0 + sy, 6, Hex(0xc060ff, 0.7f));
@@ -221,7 +221,7 @@ void PaintBatAt(canvas& c, float cx, float cy, int level, bool curved) {
     return Mix(Hex(0x9aa8c0), Hex(0x8a5ad8), Smooth(0.55f, 1.0f, t));
   }, 3.0f, 0.8f);
   c.Paint([&](float x, float y) {
-    const float d = sdf(x, y) + 3.4f;
+    const float d = sdf(x, y) + 4.2f;
     return WithAlpha(Mix(Hex(0x2a60c0), Hex(0xb0f4ff), Cover(d + 0.9f)), Cover(d));
   });
 }
