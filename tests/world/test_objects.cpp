@@ -235,7 +235,9 @@ TEST_F(BrickTest, StorageBoxReleasesItsKindAndScoresEighty) {
   box->OnMessage(OBJECT_HIT, 1, 0);
   ASSERT_EQ(CountKind(0x505), 1);
   for (game_object* o = W->Objects.Begin(); o != W->Objects.End(); o = o->Next) {
-    if (o->Template->KindId == 0x505) EXPECT_NEAR(o->GetPosition()[2], 3.74, 1e-6);
+    if (o->Template->KindId == 0x505) {
+      EXPECT_NEAR(o->GetPosition()[2], 3.74, 1e-6);
+    }
   }
   EXPECT_EQ(CountSlot(SOUND_RELEASE), 1);
   EXPECT_EQ(Game->Score, 80);
