@@ -4,6 +4,7 @@
 
 #include "engine/file_handle.h"
 #include "engine/file_replace.h"
+#include "world/file_records.h"
 #include "world/game.h"
 #include "world/world.h"
 
@@ -165,20 +166,6 @@ uint8_t LoadObject(world& w, record_reader& in) {
 }
 
 }  // namespace
-
-bool file_record_reader::Read(void* data, uint32_t bytes) {
-  return FileRead(File_, data, bytes, nullptr);
-}
-
-uint64_t file_record_reader::Remaining() const {
-  const uint32_t size = FileGetSize(File_);
-  const uint32_t at = FileTell(File_);
-  return at <= size ? size - at : 0;
-}
-
-bool file_record_writer::Write(const void* data, uint32_t bytes) {
-  return FileWrite(File_, data, bytes);
-}
 
 uint8_t SaveWorld(const world& w, record_writer& out) {
   if (!out.WriteU32(kVersion) || !WriteFloats(out, w.Box, 6) ||
