@@ -3,12 +3,6 @@
 #include <cmath>
 
 namespace {
-// a x b / 255 for bytes, rounded.
-inline uint32_t Mul255(uint32_t a, uint32_t b) {
-  const uint32_t t = a * b + 128;
-  return (t + (t >> 8)) >> 8;
-}
-
 // Colour `s` (alpha ignored) of alpha a (1..254) over `d`: red and blue in one
 // product, green in another, the weight 0..256 so that no division is needed.
 inline uint32_t Over(uint32_t s, uint32_t a, uint32_t d, bool has_alpha) {
