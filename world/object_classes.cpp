@@ -1,5 +1,9 @@
 #include "world/object_classes.h"
 
+#include "world/bomb.h"
+#include "world/craft.h"
+#include "world/decorations.h"
+
 // Object classes register here: include the class's header and put its
 // creator in the row of its template class. A null creator makes the plain
 // base object, which is what a kind gets until its class exists.
@@ -32,7 +36,7 @@ const object_class_row kObjectClasses[] = {
 
     {0x1005, nullptr},  // modifier_template -> modifier
 
-    {0x1006, nullptr},  // bomb_template -> bomb
+    {0x1006, CreateBomb},  // bomb_template -> bomb
 
     {0x1007, nullptr},  // shot_template -> shot
 
@@ -40,15 +44,15 @@ const object_class_row kObjectClasses[] = {
 
     {0x1008, nullptr},  // rocket_template -> rocket
 
-    {0x1009, nullptr},  // star_template -> star
+    {0x1009, CreateStar},  // star_template -> star
 
-    {0x100a, nullptr},  // fighter_template -> fighter
+    {0x100a, CreateFighter},  // fighter_template -> fighter
 
-    {0x102a, nullptr},  // scout_template -> scout
+    {0x102a, CreateScout},  // scout_template -> scout
 
-    {0x100b, nullptr},  // fog_template -> fog
+    {0x100b, CreateFog},  // fog_template -> fog
 
-    {0x100d, nullptr},  // backdrop_template -> backdrop
+    {0x100d, CreateBackdrop},  // backdrop_template -> backdrop
 };
 
 }  // namespace
