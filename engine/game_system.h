@@ -11,9 +11,11 @@
 #include "engine/console.h"
 #include "engine/game_config.h"
 #include "engine/input_system.h"
+#include "engine/loading_dialog.h"
 #include "engine/sync_counter.h"
 #include "engine/text_strings.h"
 #include "engine/video_system.h"
+#include "engine/widget_system.h"
 
 class game_system {
  public:
@@ -24,6 +26,9 @@ class game_system {
   // Empties `TextStrings` and loads the table of the configured language.
   // 0, or 255 when the program has no table for it.
   uint8_t LoadTextStrings();
+  // Logs the graphics runtime's version and asks whether to go on when it is
+  // too old: 0 to go on, 255 to end start-up.
+  uint8_t CheckDirectXVersion();
 
   // Instance and Window come here with the main window.
   game_config Config;        // the settings of "system.ini"
@@ -34,9 +39,9 @@ class game_system {
   console Console;           // the log
   video_system Video;        // the drawing device, the sprite and the screen size
   input_system Input;        // keyboard and mouse states, cursor and wheel
-  // LoadingDialog (loading_dialog) comes here.
+  loading_dialog LoadingDialog;  // the start-up progress panel
   audio_system Audio;        // sound effects and music
-  // Widgets (widget_system) comes here.
+  widget_system Widgets;     // every interface element of every screen
 };
 
 // The engine object of the running program; null until the entry point sets it.

@@ -87,6 +87,23 @@ uint8_t video_system::EndFrame() {
   return 0;
 }
 
+void video_system::DrawTriangles(const coloured_vertex* vertices, uint32_t count) {
+  if (!Device || !vertices) return;
+  count -= count % 3;
+  render_vertex batch[48];  // whole triangles per batch
+  for (uint32_t done = 0; done < count;) {
+    const uint32_t n = count - done < 48 ? count - done : 48;
+    for (uint32_t i = 0; i < n; ++i) {
+      const coloured_vertex& v = vertices[done + i];
+      batch[i].X = v.X;
+      batch[i].Y = v.Y;
+      batch[i].Colour = v.Colour;
+    }
+    Device->DrawTriangles(batch, static_cast<int32_t>(n));
+    done += n;
+  }
+}
+
 uint8_t video_system::ReInit() {
   FpsFrames = 0;
   Fps = 0;

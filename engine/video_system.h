@@ -7,6 +7,7 @@
 // about once a second from the frames that began in that time.
 #include <cstdint>
 
+#include "engine/draw_context.h"
 #include "engine/sprite.h"
 #include "platform/render_device.h"
 
@@ -17,10 +18,11 @@ enum : uint32_t { TEXTURE_FORMAT_A8R8G8B8 = 21 };            // the one picture 
 enum : uint32_t { TEXTURE_USAGE_RENDER_TARGET = 1 };         // may be drawn into
 enum : uint32_t { TEXTURE_POOL_DEFAULT = 0, TEXTURE_POOL_MANAGED = 1 };
 
-class video_system {
+// It is also what the interface draws into (draw_context).
+class video_system : public draw_context {
  public:
   video_system() = default;
-  ~video_system() { Deinit(); }
+  ~video_system() override { Deinit(); }
   video_system(const video_system&) = delete;
   video_system& operator=(const video_system&) = delete;
 
@@ -33,9 +35,13 @@ class video_system {
   uint8_t ReInit();
   // 0 when a frame has begun (screen cleared to opaque black); 255 when the
   // device is lost.
-  uint8_t BeginFrame();
+  uint8_t BeginFrame() override;
   // Shows the frame (and the pointer as CursorVisible says). 0.
-  uint8_t EndFrame();
+  uint8_t EndFrame() override;
+  // The sprite (null while there is none) and untextured triangles on the
+  // device (nothing without one), for the interface.
+  sprite* CurrentSprite() override { return Sprite; }
+  void DrawTriangles(const coloured_vertex* vertices, uint32_t count) override;
 
   // A width x height texture (one level, A8R8G8B8 whatever is asked; usage
   // TEXTURE_USAGE_RENDER_TARGET makes it drawable into). 0, or 255 with *out null.

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
+#include "platform/direct_blit.h"
 #include "platform/window.h"
 
 namespace {
@@ -41,7 +43,12 @@ render_device* render_device::Create(window* win, int32_t width, int32_t height)
     d->MaxTextureWidth = info.max_texture_width;
     d->MaxTextureHeight = info.max_texture_height;
     // The software renderer reports vsync it cannot keep; only trust real drivers.
-    d->Vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && std::strcmp(info.name, "software") != 0;
+    const bool software = std::strcmp(info.name, "software") == 0;
+    d->Vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !software;
+    // Filtered scaling and turning cost the software renderer twice the time
+    // of plain sampling; graphics hardware filters for free.
+    d->Smooth = !software;
+    d->Software = d->Direct = software;
   }
   if (!win->Windowed()) SDL_RenderSetLogicalSize(r, width, height);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -79,7 +86,7 @@ uint8_t render_device::MakeHandle(texture* t) {
                                 t->Target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, t->W, t->H);
   if (!t->Handle) return 255;
   SDL_SetTextureBlendMode(t->Handle, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t->Handle, SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(t->Handle, Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   if (SDL_UpdateTexture(t->Handle, nullptr, t->Copy.data(), t->W * 4) != 0) return 255;
   return 0;
 }
@@ -167,11 +174,35 @@ void render_device::ClearRect(const render_rect& r, uint32_t argb) {
   SDL_SetRenderDrawBlendMode(Renderer, SDL_BLENDMODE_BLEND);
 }
 
+bool render_device::DirectTarget(pixel_target* out) {
+  if (!Direct || CurrentTarget || !Window || !Window->Handle) return false;
+  SDL_Surface* s = SDL_GetWindowSurface(Window->Handle);
+  if (!s || s->w != LogicalWidth || s->h != LogicalHeight || SDL_MUSTLOCK(s)) return false;
+  const Uint32 f = s->format->format;
+  if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) return false;
+  // What the renderer has queued must land first.
+  SDL_RenderFlush(Renderer);
+  out->Pixels = static_cast<uint32_t*>(s->pixels);
+  out->Width = s->w;
+  out->Height = s->h;
+  out->Pitch = s->pitch / 4;
+  out->HasAlpha = f == SDL_PIXELFORMAT_ARGB8888;
+  return true;
+}
+
 void render_device::DrawTexture(const texture* t, const render_rect* source, const float dest[4], float degrees,
                                 const float centre[2], uint8_t flip, uint32_t argb) {
   if (!t || !t->Handle || t->Owner != this) return;
   SDL_Rect src{0, 0, t->W, t->H};
   if (source) src = SDL_Rect{source->X, source->Y, source->W, source->H};
+  pixel_target screen;
+  const bool inside = src.x >= 0 && src.y >= 0 && src.w > 0 && src.h > 0 && src.x + src.w <= t->W &&
+                      src.y + src.h <= t->H;
+  if (inside && DirectTarget(&screen)) {
+    const pixel_source from{t->Copy.data(), t->W, src.x, src.y, src.w, src.h};
+    BlitPicture(screen, from, dest, degrees, centre, flip, argb);
+    return;
+  }
   const SDL_FRect dst{dest[0], dest[1], dest[2], dest[3]};
   const SDL_FPoint c{centre[0], centre[1]};
   SDL_SetTextureColorMod(t->Handle, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
@@ -182,9 +213,48 @@ void render_device::DrawTexture(const texture* t, const render_rect* source, con
   SDL_RenderCopyExF(Renderer, t->Handle, &src, &dst, degrees, &c, static_cast<SDL_RendererFlip>(f));
 }
 
+namespace {
+// Whether the six corners are two triangles that tile one axis-aligned
+// rectangle in one colour (as frames are drawn); its bounds then.
+bool IsFlatRectangle(const render_vertex* v, float* x0, float* y0, float* x1, float* y1) {
+  float lx = v[0].X, hx = v[0].X, ly = v[0].Y, hy = v[0].Y;
+  for (int i = 0; i < 6; ++i) {
+    if (v[i].Colour != v[0].Colour) return false;
+    lx = std::fmin(lx, v[i].X), hx = std::fmax(hx, v[i].X);
+    ly = std::fmin(ly, v[i].Y), hy = std::fmax(hy, v[i].Y);
+  }
+  for (int i = 0; i < 6; ++i)
+    if ((v[i].X != lx && v[i].X != hx) || (v[i].Y != ly && v[i].Y != hy)) return false;
+  // Each triangle holds three different corners, and between them all four.
+  // They tile it only when they leave out opposite corners (and so share a diagonal).
+  int left_out = 0;
+  for (int t = 0; t < 2; ++t) {
+    int mine = 0;
+    for (int i = 0; i < 3; ++i) mine |= 1 << ((v[t * 3 + i].X == hx ? 1 : 0) + (v[t * 3 + i].Y == hy ? 2 : 0));
+    if (__builtin_popcount(mine) != 3) return false;
+    left_out |= ~mine & 15;
+  }
+  if ((left_out != 9 && left_out != 6) || lx == hx || ly == hy) return false;
+  *x0 = lx, *y0 = ly, *x1 = hx, *y1 = hy;
+  return true;
+}
+}  // namespace
+
 void render_device::DrawTriangles(const render_vertex* v, int32_t count) {
   count -= count % 3;
   if (!v || count <= 0) return;
+  pixel_target screen;
+  if (count % 6 == 0 && DirectTarget(&screen)) {
+    float x0, y0, x1, y1;
+    int32_t done = 0;
+    while (done < count && IsFlatRectangle(v + done, &x0, &y0, &x1, &y1)) {
+      FillBlend(screen, x0, y0, x1, y1, v[done].Colour);
+      done += 6;
+    }
+    v += done;
+    count -= done;
+    if (count == 0) return;
+  }
   SDL_Vertex buf[48];
   // In slices, so that no allocation happens per frame.
   for (int32_t done = 0; done < count;) {

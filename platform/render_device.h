@@ -116,12 +116,20 @@ class render_device {
   void SetCursorPosition(int32_t x, int32_t y) { CursorX = x, CursorY = y; }
   bool CursorShown() const { return CursorOn; }
 
+  // Software renderer only: pictures and rectangle fills drawn by our own
+  // loops straight into the window's pixels (on by default there; tests
+  // compare both ways).
+  void SetDirectDrawing(bool on) { Direct = on && Software; }
+  bool DirectDrawing() const { return Direct; }
+
   // The one device alive, for the event pump's reset notices; null when none.
   static render_device* Current();
 
  private:
   render_device() = default;
   uint8_t MakeHandle(texture* t);
+  // The window's pixels when drawing may go straight there.
+  bool DirectTarget(struct pixel_target* out);
   void DrawOwnCursor();
 
   window* Window = nullptr;
@@ -134,6 +142,9 @@ class render_device {
   int32_t MaxTextureWidth = 0, MaxTextureHeight = 0;
   int32_t CursorX = 0, CursorY = 0;
   bool Vsync = false;
+  bool Smooth = true;  // pictures are filtered when scaled or turned
+  bool Software = false;
+  bool Direct = false;
   bool CursorOn = true;
   uint8_t State = DEVICE_READY;
   present_pacer FramePacer;

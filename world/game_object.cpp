@@ -144,6 +144,9 @@ const dReal* game_object::GetPosition() const {
 }
 
 void game_object::SetRotation(const dMatrix3 r) {
+  for (int i = 0; i < 12; ++i) {
+    if ((i & 3) != 3 && !Finite(r[i])) return;
+  }
   if (Body != nullptr) {
     dBodySetRotation(Body, r);
   } else if (Geom != nullptr) {
@@ -258,7 +261,8 @@ uint8_t game_object::Load(record_reader& in) {
   }
   if (has_body != 0) CreateBody();
   if (has_geom != 0) CreateGeom();
-  if (Body == nullptr && Geom == nullptr) return 255;
+  // Classes rely on the parts their template promises.
+  if ((has_body != 0 && Body == nullptr) || (has_geom != 0 && Geom == nullptr)) return 255;
   float p[3], r[12];
   for (float& v : p) {
     if (!in.ReadF32(&v) || !Finite(v)) return 255;

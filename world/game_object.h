@@ -66,7 +66,8 @@ class game_object {
   void SetPosition(dReal x, dReal y, dReal z);
   // Body, else geom: a view of x, y, z (zeros for an object with neither).
   const dReal* GetPosition() const;
-  // Body, else geom: the 3 x 4 rotation (rows padded to four).
+  // Body, else geom: the 3 x 4 rotation (rows padded to four). A matrix with
+  // a non-finite value is ignored.
   void SetRotation(const dMatrix3 r);
   const dReal* GetRotation() const;
   // Colour and Scale from the key frames around Tick; true when there are no

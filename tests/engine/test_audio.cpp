@@ -207,6 +207,19 @@ TEST(audio_system, VolumesReachTracksEffectsAndMusicApart) {
   EXPECT_EQ(-300, device->Volume[audio.MusicTrack.AudioPath]);
   EXPECT_EQ(-1200, audio.SoundVolume);
   EXPECT_EQ(-300, audio.MusicVolume);
+
+  // Every later start is at the stored volume, whatever the voice had.
+  sound_segment* segment = new sound_segment();
+  segment->Buffer = 1;
+  device->Volume.assign(device->Volume.size(), 7);
+  ASSERT_EQ(0, audio.PlaySound3D(segment, 1, 0, 0, 0));
+  ASSERT_EQ(0, audio.PlaySound(segment, 1));
+  ASSERT_EQ(0, audio.PlayMusic(segment, SEGMENT_REPEAT_INFINITE));
+  EXPECT_EQ(-1200, device->Volume[audio.Tracks[0].AudioPath]);
+  EXPECT_EQ(-1200, device->Volume[audio.EffectVoices[0]]);
+  EXPECT_EQ(-300, device->Volume[audio.MusicTrack.AudioPath]);
+  EXPECT_EQ(SEGMENT_REPEAT_INFINITE, segment->Repeats);  // the count of the last start
+  segment->Release();
 }
 
 std::string ReadLog() {

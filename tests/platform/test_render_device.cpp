@@ -14,13 +14,16 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-class render_fixture : public ::testing::Test {
+// Every pixel test runs twice on the software renderer: through the renderer's
+// own drawing and through the direct drawing into the window's pixels.
+class render_fixture : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ASSERT_EQ(Window.Open("Zarvo", 64, 64, true), 0);
     Device = render_device::Create(&Window, 64, 64);
     ASSERT_NE(Device, nullptr);
     Device->Pacer().Enable(false);
+    Device->SetDirectDrawing(GetParam());
     Device->Clear(0xFF000000);
   }
   void TearDown() override {
@@ -52,7 +55,7 @@ void ExpectNear(uint32_t got, uint32_t want, const char* where) {
   }
 }
 
-TEST_F(render_fixture, ScaledSpriteCoversTwiceItsSize) {
+TEST_P(render_fixture, ScaledSpriteCoversTwiceItsSize) {
   texture* t = Make(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFF));
   device_sprite s(Device);
   s.Draw(t, nullptr, {2, 2}, nullptr, 0, {10, 10}, 0xFFFF8000);
@@ -66,7 +69,7 @@ TEST_F(render_fixture, ScaledSpriteCoversTwiceItsSize) {
 
 // A craft's nose points along its body's -x axis; flying straight down its
 // heading is a quarter turn, and the world hands that angle to the sprite.
-TEST_F(render_fixture, CraftFlyingDownIsDrawnNoseDown) {
+TEST_P(render_fixture, CraftFlyingDownIsDrawnNoseDown) {
   // 8 x 4 picture, nose (two left columns) white, body grey.
   std::vector<uint32_t> px(32, 0xFF808080);
   for (int y = 0; y < 4; ++y) px[y * 8] = px[y * 8 + 1] = 0xFFFFFFFF;
@@ -82,7 +85,7 @@ TEST_F(render_fixture, CraftFlyingDownIsDrawnNoseDown) {
   render_device::ReleaseTexture(t);
 }
 
-TEST_F(render_fixture, SmallPositiveRotationTurnsCounterclockwise) {
+TEST_P(render_fixture, SmallPositiveRotationTurnsCounterclockwise) {
   // A long bar turned by a tenth of a turn about its left end rises to the right.
   texture* t = Make(20, 2, std::vector<uint32_t>(40, 0xFFFFFFFF));
   device_sprite s(Device);
@@ -94,7 +97,7 @@ TEST_F(render_fixture, SmallPositiveRotationTurnsCounterclockwise) {
   render_device::ReleaseTexture(t);
 }
 
-TEST_F(render_fixture, AlphaModulationBlendsOverWhatIsBelow) {
+TEST_P(render_fixture, AlphaModulationBlendsOverWhatIsBelow) {
   Device->Clear(0xFF0000FF);
   texture* t = Make(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF));
   device_sprite s(Device);
@@ -103,7 +106,7 @@ TEST_F(render_fixture, AlphaModulationBlendsOverWhatIsBelow) {
   render_device::ReleaseTexture(t);
 }
 
-TEST_F(render_fixture, SourceRectangleAndNegativeScale) {
+TEST_P(render_fixture, SourceRectangleAndNegativeScale) {
   // Left half red, right half green (pictures are filtered: test inside even areas).
   std::vector<uint32_t> px(8);
   for (int i = 0; i < 8; ++i) px[i] = (i % 4) < 2 ? 0xFFFF0000 : 0xFF00FF00;
@@ -124,7 +127,7 @@ TEST_F(render_fixture, SourceRectangleAndNegativeScale) {
   render_device::ReleaseTexture(t);
 }
 
-TEST_F(render_fixture, TrianglesBlendWithVertexColours) {
+TEST_P(render_fixture, TrianglesBlendWithVertexColours) {
   Device->Clear(0xFF000000);
   const render_vertex quad[6] = {{10, 10, 0xFFFF0000}, {30, 10, 0xFFFF0000}, {10, 30, 0xFFFF0000},
                                  {30, 10, 0xFFFF0000}, {30, 30, 0xFFFF0000}, {10, 30, 0xFFFF0000}};
@@ -137,7 +140,7 @@ TEST_F(render_fixture, TrianglesBlendWithVertexColours) {
   ExpectNear(Pixel(35, 35), 0xFF000000, "outside");
 }
 
-TEST_F(render_fixture, ColourKeyedBlackIsTransparent) {
+TEST_P(render_fixture, ColourKeyedBlackIsTransparent) {
   // Black and white checks, keyed: the black ones let the background through.
   // Left half black, right half white, from a 24-bit file.
   std::vector<uint32_t> argb(16);
@@ -158,7 +161,7 @@ TEST_F(render_fixture, ColourKeyedBlackIsTransparent) {
   render_device::ReleaseTexture(t);
 }
 
-TEST_F(render_fixture, RenderTargetKeepsItsPictureAcrossAReset) {
+TEST_P(render_fixture, RenderTargetKeepsItsPictureAcrossAReset) {
   texture* target = Device->CreateTexture(8, 8, true);
   ASSERT_NE(target, nullptr);
   ASSERT_EQ(Device->SetTarget(target), 0);
@@ -185,7 +188,7 @@ TEST_F(render_fixture, RenderTargetKeepsItsPictureAcrossAReset) {
   render_device::ReleaseTexture(target);
 }
 
-TEST_F(render_fixture, TexturesOutliveTheDevice) {
+TEST_P(render_fixture, TexturesOutliveTheDevice) {
   texture* t = Device->CreateTexture(4, 4, false);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(Device->CreateTexture(0, 4, false), nullptr);
@@ -197,7 +200,7 @@ TEST_F(render_fixture, TexturesOutliveTheDevice) {
   render_device::ReleaseTexture(nullptr);
 }
 
-TEST_F(render_fixture, CursorNeedsADriverWithAPointer) {
+TEST_P(render_fixture, CursorNeedsADriverWithAPointer) {
   const std::vector<uint32_t> arrow(32 * 32, 0xFFFFFFFF);
   // The dummy driver has none; a desktop driver takes it.
   const uint8_t r = Device->SetCursorImage(arrow.data(), 32, 32);
@@ -208,6 +211,58 @@ TEST_F(render_fixture, CursorNeedsADriverWithAPointer) {
   EXPECT_FALSE(Device->CursorShown());
   Device->ShowCursor(true);
   EXPECT_TRUE(Device->CursorShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(both_ways, render_fixture, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "direct" : "renderer"; });
+
+// The two ways of drawing agree, apart from a few pixels along turned edges.
+TEST(render_device, DirectDrawingMatchesTheRenderer) {
+  window win;
+  ASSERT_EQ(win.Open("Zarvo", 96, 96, true), 0);
+  render_device* d = render_device::Create(&win, 96, 96);
+  ASSERT_NE(d, nullptr);
+  std::vector<uint32_t> px(12 * 8);
+  for (int i = 0; i < 12 * 8; ++i) px[i] = 0xFF000000u | ((i * 37) % 256) << 16 | ((i * 11) % 256) << 8 | (i % 12) * 20;
+  px[5] = 0x00000000;
+  px[17] = 0x80FFFFFF;
+  texture* t = d->CreateTexture(12, 8, false);
+  ASSERT_EQ(d->UpdateTexture(t, px.data()), 0);
+  texture* plain = d->CreateTexture(12, 8, false);
+  const std::vector<uint32_t> grey(12 * 8, 0xFFC0C0C0);
+  ASSERT_EQ(d->UpdateTexture(plain, grey.data()), 0);
+  device_sprite s(d);
+  std::vector<uint32_t> shots[2];
+  for (int way = 0; way < 2; ++way) {
+    d->SetDirectDrawing(way == 1);
+    d->Clear(0xFF203040);
+    const render_vertex quad[6] = {{4, 60, 0x80FF8000}, {90, 60, 0x80FF8000}, {4, 92, 0x80FF8000},
+                                   {90, 60, 0x80FF8000}, {90, 92, 0x80FF8000}, {4, 92, 0x80FF8000}};
+    d->DrawTriangles(quad, 6);
+    s.Draw(t, nullptr, {2, 2}, nullptr, 0, {4, 4}, 0xFFFFFFFF);
+    s.Draw(t, nullptr, {3, 3}, nullptr, 0, {40, 4}, 0xC080FF40);
+    const sprite_rect part{2, 1, 10, 7};
+    s.Draw(t, &part, {-2, 3}, nullptr, 0, {40, 50}, 0xFFFFFFFF);
+    const sprite_vector centre{12, 8};
+    // Turned pictures are sampled a little differently; an even one shows only edges.
+    s.Draw(plain, nullptr, {2, 2}, &centre, 0.5f, {50, 60}, 0xA0FFFFFF);
+    shots[way].resize(96 * 96);
+    ASSERT_EQ(d->ReadPixels(render_rect{0, 0, 96, 96}, shots[way].data()), 0);
+  }
+  int differ = 0;
+  for (int i = 0; i < 96 * 96; ++i) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int a = (shots[0][i] >> shift) & 0xFF, b = (shots[1][i] >> shift) & 0xFF;
+      if (std::abs(a - b) > 4) {  // the renderer rounds its products down
+        ++differ;
+        break;
+      }
+    }
+  }
+  EXPECT_LT(differ, 60) << "of " << 96 * 96 << " pixels";
+  render_device::ReleaseTexture(t);
+  render_device::ReleaseTexture(plain);
+  delete d;
 }
 
 TEST(present_pacer, HoldsFramesToSixtyASecondWithoutSleepingInTests) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "world/ode_setup.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -130,6 +131,46 @@ TEST(Composite, RefusesBadInput) {
   dGeomDestroy(plain);
   dBodyDestroy(b);
   dWorldDestroy(w);
+}
+
+}  // namespace
+
+namespace {
+
+// A probe whose geom is a composite of three boxes, made the way the bat makes its shapes.
+class composite_template : public probe_template {
+ public:
+  object_template* Clone() const override { return new (std::nothrow) composite_template(*this); }
+  game_object* CreateObject(world* w, uint32_t param) const override {
+    game_object* o = probe_template::CreateObject(w, param);
+    if (o == nullptr) return nullptr;
+    o->DestroyGeom();
+    composite_member m[3];
+    for (composite_member& b : m) b.SizeX = 0.4, b.SizeY = 0.2, b.SizeZ = 0.2;
+    m[1].OffsetX = 0.4;
+    m[2].OffsetX = -0.4;
+    o->Geom = CompositeCreate(o->Body, m, 3);
+    return o;
+  }
+};
+
+using CompositeWorldTest = WorldTest;
+
+TEST_F(CompositeWorldTest, ACompositeObjectCollidesAndIsFiledByItsUnion) {
+  composite_template bat;
+  static_cast<probe_template&>(bat) = MakeProbeTemplate(0x4c6, 1.2f, 0.2f, 0.2f);
+  probe_object* b = static_cast<probe_object*>(World->Spawn(&bat, 6.0f, 2.0f, kPlayPlaneZ, 0));
+  ASSERT_NE(b, nullptr);
+  ASSERT_TRUE(IsComposite(b->Geom));
+  EXPECT_NEAR(b->Bounds[0], 6.0f - 0.6f, 1e-5f);
+  EXPECT_NEAR(b->Bounds[1], 6.0f + 0.6f, 1e-5f);
+  probe_template ball = MakeProbeTemplate(0x4d3, 0.1f, 0, 0);
+  probe_object* p = static_cast<probe_object*>(World->Spawn(&ball, 6.45f, 2.4f, kPlayPlaneZ, 0));
+  dBodySetLinearVel(p->Body, 0, -3.0, 0);
+  for (int i = 0; i < 10; ++i) World->Step();
+  EXPECT_GT(Count(p->Handle, OBJECT_CONTACT), 0);
+  EXPECT_GT(dBodyGetLinearVel(p->Body)[1], 0.0);  // bounced off the right member
+  World->RemoveObject(b);  // members go with it (the sanitizer build checks)
 }
 
 }  // namespace
