@@ -1,0 +1,283 @@
+#include "world/level_file.h"
+
+#include <cmath>
+
+#include "engine/file_handle.h"
+#include "engine/file_replace.h"
+#include "world/game.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr uint32_t kVersion = 1;
+constexpr int32_t kJointBall = 1;   // dJointTypeBall
+constexpr int32_t kJointHinge = 2;  // dJointTypeHinge
+const int kHingeParams[4] = {dParamLoStop, dParamHiStop, dParamBounce, dParamStopCFM};
+
+bool WriteFloats(record_writer& out, const float* v, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!out.WriteF32(v[i])) return false;
+  }
+  return true;
+}
+
+bool ReadFiniteFloats(record_reader& in, float* v, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!in.ReadF32(&v[i]) || !std::isfinite(v[i])) return false;
+  }
+  return true;
+}
+
+// Three values and a zero in the unused fourth place.
+bool WriteVector(record_writer& out, const dVector3 v) {
+  return out.WriteF32(static_cast<float>(v[0])) && out.WriteF32(static_cast<float>(v[1])) &&
+         out.WriteF32(static_cast<float>(v[2])) && out.WriteF32(0.0f);
+}
+
+// x, y, z finite; the fourth value is read and ignored.
+bool ReadVector(record_reader& in, float v[3]) {
+  float unused = 0;
+  return ReadFiniteFloats(in, v, 3) && in.ReadF32(&unused);
+}
+
+// 0-based position of the first object whose body it is; 0 for none.
+uint32_t IndexOfBody(const world& w, dBodyID body) {
+  if (body == nullptr) return 0;
+  uint32_t index = 0;
+  for (const game_object* o = w.Objects.Begin(); o != w.Objects.End(); o = o->Next, ++index) {
+    if (o->Body == body) return index;
+  }
+  return 0;
+}
+
+using joint_vector = growable_array<dJointID, 10>;
+
+bool Listed(const joint_vector& list, dJointID j) {
+  for (dJointID k : list) {
+    if (k == j) return true;
+  }
+  return false;
+}
+
+bool CollectJoints(const world& w, joint_vector* joints) {
+  for (const game_object* o = w.Objects.Begin(); o != w.Objects.End(); o = o->Next) {
+    if (o->Body == nullptr) continue;
+    for (int i = dBodyGetNumJoints(o->Body) - 1; i >= 0; --i) {
+      const dJointID j = dBodyGetJoint(o->Body, i);
+      if (!Listed(*joints, j) && joints->PushBack(j) == nullptr) return false;
+    }
+  }
+  return true;
+}
+
+bool SaveJoint(const world& w, record_writer& out, dJointID j) {
+  const int type = dJointGetType(j);
+  if (!out.WriteU32(IndexOfBody(w, dJointGetBody(j, 0))) ||
+      !out.WriteU32(IndexOfBody(w, dJointGetBody(j, 1))) ||
+      !out.WriteU32(static_cast<uint32_t>(type))) {
+    return false;
+  }
+  dVector3 v = {0, 0, 0, 0};
+  if (type == kJointBall) {
+    dJointGetBallAnchor(j, v);
+    return WriteVector(out, v);
+  }
+  if (type == kJointHinge) {
+    dJointGetHingeAnchor(j, v);
+    if (!WriteVector(out, v)) return false;
+    dJointGetHingeAxis(j, v);
+    if (!WriteVector(out, v)) return false;
+    for (int p : kHingeParams) {
+      if (!out.WriteF32(static_cast<float>(dJointGetHingeParam(j, p)))) return false;
+    }
+  }
+  return true;
+}
+
+// The body of the object at a 0-based position; index 0 is the static environment.
+bool BodyAt(const world& w, uint32_t index, uint32_t count, dBodyID* body) {
+  *body = nullptr;
+  if (index == 0) return true;
+  if (index >= count) return false;
+  const game_object* o = w.Objects.Begin();
+  for (uint32_t i = 0; i < index && o != w.Objects.End(); ++i) o = o->Next;
+  if (o == w.Objects.End() || o->Body == nullptr) return false;
+  *body = o->Body;
+  return true;
+}
+
+uint8_t LoadJoint(world& w, record_reader& in, uint32_t count) {
+  uint32_t i0 = 0, i1 = 0, type = 0;
+  if (!in.ReadU32(&i0) || !in.ReadU32(&i1) || !in.ReadU32(&type)) return 255;
+  if (type != kJointBall && type != kJointHinge) return 0;  // nothing more, no joint
+  dBodyID b0 = nullptr, b1 = nullptr;
+  // A joint must join something, and never a body to itself.
+  if (!BodyAt(w, i0, count, &b0) || !BodyAt(w, i1, count, &b1)) return 255;
+  if (b0 == b1) return 255;
+  float anchor[3];
+  if (!ReadVector(in, anchor)) return 255;
+  if (type == kJointBall) {
+    const dJointID j = dJointCreateBall(w.PhysicsWorld, nullptr);
+    dJointAttach(j, b0, b1);
+    dJointSetBallAnchor(j, anchor[0], anchor[1], anchor[2]);
+    return 0;
+  }
+  float axis[3], params[4];
+  if (!ReadVector(in, axis) || !ReadFiniteFloats(in, params, 4)) return 255;
+  const float length2 = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
+  if (!(length2 > 1e-12f) || !std::isfinite(length2)) return 255;
+  const dJointID j = dJointCreateHinge(w.PhysicsWorld, nullptr);
+  dJointAttach(j, b0, b1);
+  dJointSetHingeAnchor(j, anchor[0], anchor[1], anchor[2]);
+  dJointSetHingeAxis(j, axis[0], axis[1], axis[2]);
+  for (int p = 0; p < 4; ++p) dJointSetHingeParam(j, kHingeParams[p], params[p]);
+  return 0;
+}
+
+// Reads one object record and appends the object. 0 or 255.
+uint8_t LoadObject(world& w, record_reader& in) {
+  uint32_t kind = 0;
+  if (!in.ReadU32(&kind)) return 255;
+  const object_template* tmpl = w.Templates.Find(kind);
+  if (tmpl == nullptr) return 255;
+  game_object* const temp = tmpl->CreateObject(&w, 0);
+  if (temp == nullptr) return 255;
+  if (temp->Load(in) != 0) {
+    delete temp;
+    return 255;
+  }
+  game_object* const object = w.Objects.InsertClone(w.Objects.End(), *temp);
+  if (object != nullptr) {
+    temp->Body = nullptr;
+    temp->Geom = nullptr;
+  }
+  delete temp;
+  if (object == nullptr) return 255;
+  object->World = &w;
+  if (object->Body != nullptr) {
+    dBodySetData(object->Body, object);
+    // The joints a class makes at creation give way to the file's.
+    while (dBodyGetNumJoints(object->Body) != 0) dJointDestroy(dBodyGetJoint(object->Body, 0));
+  }
+  object->UpdateBounds();
+  w.Grid.Insert(object);
+  return 0;
+}
+
+}  // namespace
+
+bool file_record_reader::Read(void* data, uint32_t bytes) {
+  return FileRead(File_, data, bytes, nullptr);
+}
+
+uint64_t file_record_reader::Remaining() const {
+  const uint32_t size = FileGetSize(File_);
+  const uint32_t at = FileTell(File_);
+  return at <= size ? size - at : 0;
+}
+
+bool file_record_writer::Write(const void* data, uint32_t bytes) {
+  return FileWrite(File_, data, bytes);
+}
+
+uint8_t SaveWorld(const world& w, record_writer& out) {
+  if (!out.WriteU32(kVersion) || !WriteFloats(out, w.Box, 6) ||
+      !WriteFloats(out, &w.View.M[0][0], 16) || !WriteFloats(out, &w.Projection.M[0][0], 16)) {
+    return 255;
+  }
+  if (w.Grid.Save(out) != 0) return 255;
+  return SaveWorldObjects(w, out) == 0 ? 0 : 255;
+}
+
+uint8_t LoadWorld(world& w, record_reader& in) {
+  uint32_t version = 0;
+  if (!in.ReadU32(&version)) return 255;
+  if (version != kVersion) return 6;
+  float box[6], view[16], projection[16];
+  if (!ReadFiniteFloats(in, box, 6) || !ReadFiniteFloats(in, view, 16) ||
+      !ReadFiniteFloats(in, projection, 16)) {
+    return 255;
+  }
+  for (int i = 0; i < 6; ++i) w.Box[i] = box[i];
+  for (int i = 0; i < 16; ++i) {
+    (&w.View.M[0][0])[i] = view[i];
+    (&w.Projection.M[0][0])[i] = projection[i];
+  }
+  if (w.Grid.Load(in) != 0) return 255;
+  return LoadWorldObjects(w, in) == 0 ? 0 : 255;
+}
+
+uint8_t SaveWorldObjects(const world& w, record_writer& out) {
+  if (!out.WriteU32(kVersion) || !out.WriteI32(static_cast<int32_t>(w.Objects.Count()))) {
+    return 255;
+  }
+  for (const game_object* o = w.Objects.Begin(); o != w.Objects.End(); o = o->Next) {
+    const uint32_t kind = o->Template != nullptr ? o->Template->KindId : 0;
+    if (!out.WriteU32(kind) || o->Save(out) != 0) return 255;
+  }
+  joint_vector joints;
+  const bool collected = CollectJoints(w, &joints);
+  bool ok = collected && out.WriteI32(static_cast<int32_t>(joints.Size()));
+  for (const dJointID* j = joints.Begin(); ok && j != joints.End(); ++j) ok = SaveJoint(w, out, *j);
+  joints.FreeBuffer();
+  return ok ? 0 : 255;
+}
+
+uint8_t LoadWorldObjects(world& w, record_reader& in) {
+  w.ClearObjects();
+  w.Grid.Clear();
+  w.ResetPhysicsWorld();
+  uint32_t version = 0;
+  if (!in.ReadU32(&version)) return 255;
+  if (version != kVersion) return 6;
+  int32_t count = 0;
+  if (!in.ReadI32(&count) || count < 0) return 255;
+  for (int32_t i = 0; i < count; ++i) {
+    if (LoadObject(w, in) != 0) return 255;
+  }
+  int32_t joints = 0;
+  if (!in.ReadI32(&joints)) return 255;
+  for (int32_t i = 0; i < joints; ++i) {
+    if (LoadJoint(w, in, static_cast<uint32_t>(count)) != 0) return 255;
+  }
+  return 0;
+}
+
+uint8_t SaveLevel(const world& w, record_writer& out) {
+  if (!out.WriteU32(kVersion)) return 255;
+  return SaveWorld(w, out) == 0 ? 0 : 255;
+}
+
+uint8_t LoadLevel(world& w, record_reader& in) {
+  uint32_t version = 0;
+  if (!in.ReadU32(&version)) return 255;
+  if (version != kVersion) return 6;
+  return LoadWorld(w, in) == 0 ? 0 : 255;
+}
+
+uint8_t SaveLevelFile(const world& w, const char* name) {
+  if (name == nullptr) return 255;
+  file_replacement replacement;
+  if (!replacement.Open(name)) return 255;
+  file_record_writer out(replacement.Handle());
+  if (SaveLevel(w, out) != 0) return 255;  // the replacement abandons itself
+  return replacement.Commit() ? 0 : 255;
+}
+
+uint8_t LoadLevelFile(world& w, const char* name, const char* package_or_null) {
+  if (name == nullptr) return 255;
+  file_handle* const file = FileOpenRead(name, package_or_null, FILE_MODE_ANY);
+  if (file == nullptr) return 255;
+  file_record_reader in(file);
+  uint8_t result = LoadLevel(w, in);
+  if (!FileClose(file)) result = 255;
+  return result;
+}
+
+uint8_t game::LoadLevel(const char* name, const char* package_or_null) {
+  return LoadLevelFile(*World, name, package_or_null);
+}
+
+uint8_t game::SaveLevel(const char* name, const char*) const {
+  return SaveLevelFile(*World, name);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Level files: one world as little-endian words and floats without gaps,
+// nested sections and records each opening with its own version word:
+//   file    u32 1, world
+//   world   u32 1, box f32[6], view f32[16], projection f32[16], grid record, objects
+//   objects u32 1, i32 N, N x (u32 kind id, the class record of that kind), i32 J, J joints
+//   joint   u32 first body index, u32 second body index (0-based among the N
+//           objects, 0 = the static environment), u32 type (1 ball, 2 hinge),
+//           anchor f32[4]; a hinge adds axis f32[4] and four stop parameters
+// Each object class writes and reads its own record through its Save and Load,
+// so the record of a class is found by the kind's template, the class that
+// template makes, and nothing else. Readers trust nothing: counts, indices,
+// floats and versions are checked, a short read anywhere gives 255.
+#include <cstdint>
+
+#include "world/record_io.h"
+
+struct file_handle;
+class world;
+
+// A record reader over an open file.
+class file_record_reader : public record_reader {
+ public:
+  explicit file_record_reader(file_handle* file) : File_(file) {}
+  bool Read(void* data, uint32_t bytes) override;
+  uint64_t Remaining() const override;
+
+ private:
+  file_handle* File_;
+};
+
+// A record writer over an open file.
+class file_record_writer : public record_writer {
+ public:
+  explicit file_record_writer(file_handle* file) : File_(file) {}
+  bool Write(const void* data, uint32_t bytes) override;
+
+ private:
+  file_handle* File_;
+};
+
+// The world section: 0, or 255 at the first failed write.
+uint8_t SaveWorld(const world& w, record_writer& out);
+// 0; 6 for its own section version; 255 for anything else. Keeps the
+// templates, the contact group and the camera target.
+uint8_t LoadWorld(world& w, record_reader& in);
+// The objects section with the joints between bodies: 0 or 255.
+uint8_t SaveWorldObjects(const world& w, record_writer& out);
+// Empties the world and recreates its physics world first, then reads the
+// objects (not started) and the joints: 0; 6 for its own version; 255 for any
+// other failure (the objects read so far stay).
+uint8_t LoadWorldObjects(world& w, record_reader& in);
+
+// A whole level (file version word and world section): 0 or 255.
+uint8_t SaveLevel(const world& w, record_writer& out);
+// 0; 6 when the file version is not 1; 255 for everything else.
+uint8_t LoadLevel(world& w, record_reader& in);
+// Writes `name` through a temporary file that replaces it only when complete: 0 or 255.
+uint8_t SaveLevelFile(const world& w, const char* name);
+// Reads the plain file `name`, else the member of that name in the package: 0, 6 or 255.
+uint8_t LoadLevelFile(world& w, const char* name, const char* package_or_null);

@@ -1,0 +1,10 @@
+#pragma once
+// Objects add points to the score of the game that owns their world. The
+// world does not know its game; each game registers itself while it lives.
+#include <cstdint>
+
+class world;
+
+// Adds `points` to the score of the live game whose world is `w`; nothing
+// when no game owns that world (a bare world in a tool or test).
+void AddGameScore(const world* w, int32_t points);
