@@ -5,6 +5,9 @@
 #include "engine/random.h"
 #include "world/decorations.h"
 #include "world/record_io.h"
+#include "world/score.h"
+#include "world/sound_sink.h"
+#include "world/spawn_effects.h"
 #include "world/spawn_kit.h"
 #include "world/world.h"
 
@@ -54,41 +57,41 @@ void bomb::Light() {
   float x, y;
   for (int32_t e = 190; e >= 150; e -= 20) {
     RandomPoint(this, &x, &y);
-    game_object* const smoke = SpawnKind(World, 0x407, x, y, kEffectZ);
+    game_object* const smoke = SpawnKindAt(World, 0x407, x, y, kEffectZ);
     AppendKey(smoke, 0x0AFFFFFF, 0.3f, e - 150);
     AppendKey(smoke, 0xC8FFFFFF, 1.0f, e - 120);
     AppendKey(smoke, 0x00FFFFFF, 3.0f, e);
-    SetRandomTurn(smoke);
+    SetRandomRotation(smoke);
   }
   for (int32_t e = 290; e >= 250; e -= 20) {
     const uint32_t kind = 0x416 + static_cast<uint32_t>(RandIndex(2));
     RandomPoint(this, &x, &y);
-    game_object* const flame = SpawnKind(World, kind, x, y, kEffectZ);
+    game_object* const flame = SpawnKindAt(World, kind, x, y, kEffectZ);
     AppendKey(flame, 0x0AFFFFFF, 0.3f, e - 250);
     AppendKey(flame, 0xC8FFFFFF, 1.0f, e - 220);
     AppendKey(flame, 0x00FF0000, 3.0f, e);
-    SetRandomTurn(flame);
+    SetRandomRotation(flame);
     const float vx = Spread(0.1f);
     const float vy = Spread(0.1f);
-    SetVelocity(flame, vx, vy);
+    SetPlanarVelocity(flame, vx, vy);
   }
   for (int i = 0; i < 2; ++i) {
     RandomPoint(this, &x, &y);
-    game_object* const cloud = SpawnKind(World, 0x405, x, y, kFogZ);
+    game_object* const cloud = SpawnKindAt(World, 0x405, x, y, kFogZ);
     SetShownKind(cloud, 0x706);
     AppendKey(cloud, 0xC8FFFFFF, 0.3f, 0);
     AppendKey(cloud, 0x00FFFFFF, 1.0f, 300);
-    SetRandomTurn(cloud);
+    SetRandomRotation(cloud);
     const float vx = Spread(0.2f);
     const float vy = Spread(0.2f);
-    SetVelocity(cloud, vx, vy);
+    SetPlanarVelocity(cloud, vx, vy);
   }
   RandomPoint(this, &x, &y);
-  game_object* const flash = SpawnKind(World, 0x40e, x, y, kEffectZ);
+  game_object* const flash = SpawnKindAt(World, 0x40e, x, y, kEffectZ);
   AppendKey(flash, 0x00FFFFFF, 0.1f, 10);
   AppendKey(flash, 0xFAFFFFFF, 2.0f, 15);
   AppendKey(flash, 0x96FFFFFF, 0.1f, 30);
-  SetRandomTurn(flash);
+  SetRandomRotation(flash);
 }
 
 void bomb::Blast() {
@@ -121,6 +124,6 @@ void bomb::Blast() {
   }
   found.FreeBuffer();
 
-  SinkSound3D(5 + RandIndex(2), static_cast<float>(px), static_cast<float>(py),
-              static_cast<float>(pz));
+  PlayWorldSound3D(SOUND_EXPLOSION1 + RandIndex(2), static_cast<float>(px),
+                   static_cast<float>(py), static_cast<float>(pz), 1);
 }

@@ -2,6 +2,9 @@
 
 #include "engine/random.h"
 #include "world/record_io.h"
+#include "world/score.h"
+#include "world/sound_sink.h"
+#include "world/spawn_effects.h"
 #include "world/spawn_kit.h"
 #include "world/world.h"
 
@@ -70,7 +73,7 @@ intptr_t star::OnMessage(int32_t message, intptr_t, intptr_t) {
 
 void star::LeaveTrail() {
   const dReal* p = GetPosition();
-  game_object* const copy = SpawnKind(World, kTrailKind, static_cast<float>(p[0]),
+  game_object* const copy = SpawnKindAt(World, kTrailKind, static_cast<float>(p[0]),
                                       static_cast<float>(p[1]), static_cast<float>(p[2]));
   if (copy == nullptr) return;
   copy->Image = Image;
@@ -96,7 +99,7 @@ void star::Fall() {
   AppendKey(this, 0x00FFFFFF, Scale, Tick + 200);
   const float vx = static_cast<float>(Rand()) / 32767.0f - 0.5f;
   const float vy = static_cast<float>(Rand()) / 32767.0f - 0.5f;
-  SetVelocity(this, vx, vy);
+  SetPlanarVelocity(this, vx, vy);
   State = STATE_DYING;
 
   const float* box = World->Box;

@@ -4,6 +4,9 @@
 
 #include "engine/random.h"
 #include "world/record_io.h"
+#include "world/score.h"
+#include "world/sound_sink.h"
+#include "world/spawn_effects.h"
 #include "world/spawn_kit.h"
 #include "world/templates.h"
 #include "world/world.h"
@@ -112,10 +115,10 @@ void fighter::Thrust(bool is_scout) {
     game_object* puff;
     if (is_scout) {
       const uint32_t kind = 1033 + static_cast<uint32_t>(RandIndex(3));
-      puff = SpawnKind(World, kind, static_cast<float>(e[0]), static_cast<float>(e[1]), 3.84f);
+      puff = SpawnKindAt(World, kind, static_cast<float>(e[0]), static_cast<float>(e[1]), 3.84f);
     } else {
-      puff = SpawnKind(World, 0x422, static_cast<float>(e[0]), static_cast<float>(e[1]), 3.84f);
-      SetRandomTurn(puff);
+      puff = SpawnKindAt(World, 0x422, static_cast<float>(e[0]), static_cast<float>(e[1]), 3.84f);
+      SetRandomRotation(puff);
     }
     AppendKey(puff, 0x32FF0000, 0.5f, 0);
     AppendKey(puff, 0xFFFFFFFF, 2.0f, 20);
@@ -187,9 +190,9 @@ void fighter::StartDying() {
 
 void fighter::FinishExplosion() {
   const dReal* p = GetPosition();
-  SinkSound3D(kExplosionSound, static_cast<float>(p[0]), static_cast<float>(p[1]),
-              static_cast<float>(p[2]));
-  SinkScore(kExplosionPoints);
+  PlayWorldSound3D(kExplosionSound, static_cast<float>(p[0]), static_cast<float>(p[1]),
+                   static_cast<float>(p[2]), 1);
+  AddGameScore(World, kExplosionPoints);
 }
 
 void fighter::Explode() {
@@ -198,25 +201,25 @@ void fighter::Explode() {
   const float px = static_cast<float>(pos[0]), py = static_cast<float>(pos[1]);
   for (int k = 8; k >= 1; --k) {
     const float a = static_cast<float>(k) * kPi / 4;
-    game_object* ring = SpawnKind(World, 0x427, px, py, kEffectZ);
-    SetTurn(ring, static_cast<float>(k + 1) * kPi / 4);
+    game_object* ring = SpawnKindAt(World, 0x427, px, py, kEffectZ);
+    SetEulerZ(ring, static_cast<float>(k + 1) * kPi / 4);
     AppendKey(ring, 0x00FFFF00, 0.3f, 0);
     AppendKey(ring, 0xC8FFFF00, 2.0f, 10);
     AppendKey(ring, 0x00FFFF00, 6.5f, 100);
     ApplyKeys(ring);
-    SetVelocity(ring, -0.3f * std::sin(a), -0.3f * std::cos(a));
-    SetSpin(ring, static_cast<float>(Rand()) * 4.0f / 32767.0f - 2.0f);
+    SetPlanarVelocity(ring, -0.3f * std::sin(a), -0.3f * std::cos(a));
+    SetSpinZ(ring, static_cast<float>(Rand()) * 4.0f / 32767.0f - 2.0f);
 
     float x, y;
     RandomPoint(this, &x, &y);
-    game_object* debris = SpawnKind(World, 0x42c, x, y, kEffectZ);
-    SetRandomTurn(debris);
+    game_object* debris = SpawnKindAt(World, 0x42c, x, y, kEffectZ);
+    SetRandomRotation(debris);
     AppendKey(debris, 0xFFFFFFFF, 1.3f, 0);
     const int32_t end = 40 + static_cast<int32_t>(static_cast<float>(Rand()) * 110.0f / 32767.0f);
     AppendKey(debris, 0x14FFFFFF, 0.3f, end);
     const float vx = static_cast<float>(Rand()) * 0.2f / 32767.0f - 0.1f;
     const float vy = static_cast<float>(Rand()) * 0.2f / 32767.0f - 0.1f;
-    SetVelocity(debris, vx, vy);
+    SetPlanarVelocity(debris, vx, vy);
     ApplyKeys(debris);
   }
   FinishExplosion();

@@ -5,6 +5,9 @@
 #include "engine/random.h"
 #include "world/object_handles.h"
 #include "world/record_io.h"
+#include "world/score.h"
+#include "world/sound_sink.h"
+#include "world/spawn_effects.h"
 #include "world/spawn_kit.h"
 #include "world/world.h"
 
@@ -121,7 +124,7 @@ void scout::Fire() {
   dVector3 m;
   dBodyGetRelPointPos(Body, -Template->SizeX - 0.07, 0, 3.84, m);
   game_object* const shot =
-      SpawnKind(World, kShotKind, static_cast<float>(m[0]), static_cast<float>(m[1]), 3.84f);
+      SpawnKindAt(World, kShotKind, static_cast<float>(m[0]), static_cast<float>(m[1]), 3.84f);
   if (shot != nullptr) {
     shot->SetRotation(GetRotation());
     if (shot->Body != nullptr) dBodyAddRelForce(shot->Body, -0.2, 0, 0);
@@ -161,20 +164,20 @@ void scout::Explode() {
   const float px = static_cast<float>(pos[0]), py = static_cast<float>(pos[1]);
   for (int k = 8; k >= 1; --k) {
     const float a = static_cast<float>(k) * kPi / 4;
-    game_object* ring = SpawnKind(World, 0x427, px, py, kEffectZ);
-    SetTurn(ring, a + kPi);
+    game_object* ring = SpawnKindAt(World, 0x427, px, py, kEffectZ);
+    SetEulerZ(ring, a + kPi);
     AppendKey(ring, 0x00FFFF00, 1.0f, 0);
     AppendKey(ring, 0xC8FFFF00, 1.0f, 10);
     AppendKey(ring, 0xC800FFFF, 3.0f, 70);
     AppendKey(ring, 0x0000FFFF, 2.5f, 100);
     ApplyKeys(ring);
-    SetVelocity(ring, -0.2f * std::sin(a), -0.2f * std::cos(a));
-    SetSpin(ring, 2.0f);
+    SetPlanarVelocity(ring, -0.2f * std::sin(a), -0.2f * std::cos(a));
+    SetSpinZ(ring, 2.0f);
 
     float x, y;
     RandomPoint(this, &x, &y);
-    game_object* debris = SpawnKind(World, 0x42a, x, y, kEffectZ);
-    SetRandomTurn(debris);
+    game_object* debris = SpawnKindAt(World, 0x42a, x, y, kEffectZ);
+    SetRandomRotation(debris);
     AppendKey(debris, 0xFFFF3200, 0.3f, 0);
     const int32_t end = 40 + static_cast<int32_t>(static_cast<float>(Rand()) * 110.0f / 32767.0f);
     AppendKey(debris, 0x14FF3200, 6.0f, end);

@@ -1,57 +1,64 @@
 #pragma once
-// A world test with a recording world sink installed and the random script
-// cleared, plus small helpers to count objects by kind.
+// A game with its world for the tests of the craft, bombs, decorations,
+// capsules and spawners: sounds and labels recorded, the random script
+// cleared and the generator restarted, plus helpers to count objects.
 #include <vector>
 
 #include "engine/random.h"
-#include "world/world_sink.h"
+#include "world/floating_label.h"
+#include "world/game.h"
+#include "world/sound_sink.h"
+#include "world/spawn_effects.h"
 #include "world_fixture.h"
 
 struct sound_event {
   int32_t Slot;
   bool Positioned;
   float X, Y, Z;
+  uint32_t Repeats;
 };
 
-class recording_sink : public world_sink {
+class recording_sinks : public sound_sink, public label_sink {
  public:
-  void PlaySound(int32_t slot) override { Sounds.push_back({slot, false, 0, 0, 0}); }
-  void PlaySound3D(int32_t slot, float x, float y, float z) override {
-    Sounds.push_back({slot, true, x, y, z});
+  void PlaySound(int32_t slot, uint32_t repeats) override {
+    Sounds.push_back({slot, false, 0, 0, 0, repeats});
   }
-  void AddScore(int32_t points) override { Score += points; }
-  void AddSpareBall() override { ++SpareBalls; }
+  void PlaySound3D(int32_t slot, float x, float y, float z, uint32_t repeats) override {
+    Sounds.push_back({slot, true, x, y, z, repeats});
+  }
   void ShowFloatingLabel(int32_t row) override { Labels.push_back(row); }
   std::vector<sound_event> Sounds;
   std::vector<int32_t> Labels;
-  int32_t Score = 0;
-  int32_t SpareBalls = 0;
 };
 
-class SinkWorldTest : public WorldTest {
+class SinkWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WorldTest::SetUp();
+    ASSERT_TRUE(OdeStart());
+    g_probe_events.clear();
     RandClearScript();
     SRand(1);
-    g_world_sink = &Sink;
+    PreviousSound = SetSoundSink(&Sink);
+    PreviousLabel = SetLabelSink(&Sink);
+    Game = new game();
+    World = Game->World;
   }
   void TearDown() override {
-    g_world_sink = nullptr;
+    delete Game;
+    SetSoundSink(PreviousSound);
+    SetLabelSink(PreviousLabel);
     RandClearScript();
-    WorldTest::TearDown();
+  }
+  game_object* SpawnKind(uint32_t kind, float x, float y, float z) {
+    return SpawnKindAt(World, kind, x, y, z);
+  }
+  probe_object* SpawnProbe(const probe_template& t, float x, float y, float z) {
+    return static_cast<probe_object*>(World->Spawn(&t, x, y, z, 0));
   }
   int CountKind(uint32_t kind) const {
     int n = 0;
     for (game_object* o = World->Objects.Begin(); o != World->Objects.End(); o = o->Next) {
       n += (o->Template != nullptr && o->Template->KindId == kind);
-    }
-    return n;
-  }
-  int CountCategory(uint32_t category) const {
-    int n = 0;
-    for (game_object* o = World->Objects.Begin(); o != World->Objects.End(); o = o->Next) {
-      n += (o->Template != nullptr && o->Template->Category() == category);
     }
     return n;
   }
@@ -61,5 +68,10 @@ class SinkWorldTest : public WorldTest {
     }
     return false;
   }
-  recording_sink Sink;
+  int Score() const { return Game->Score; }
+  recording_sinks Sink;
+  sound_sink* PreviousSound = nullptr;
+  label_sink* PreviousLabel = nullptr;
+  game* Game = nullptr;
+  world* World = nullptr;
 };

@@ -57,7 +57,7 @@ TEST_F(BombTest, BlastOnTheTwentiethStepHitsOnlyBlastablesInReach) {
   ASSERT_EQ(Sink.Sounds.size(), 1u);
   EXPECT_TRUE(Sink.Sounds[0].Positioned);
   EXPECT_TRUE(Sink.Sounds[0].Slot == 5 || Sink.Sounds[0].Slot == 6);
-  EXPECT_EQ(Sink.Score, 0);
+  EXPECT_EQ(Score(), 0);
   World->Step();  // the centred body steps without a NaN
   EXPECT_TRUE(std::isfinite(centred->GetPosition()[0]));
   for (int i = 21; i < 30; ++i) World->Step();

@@ -82,11 +82,12 @@ TEST_F(CraftTest, FighterExplosion) {
   EXPECT_EQ(f->Keys.Size(), 3u);  // a fighter keeps the keys it had
   ASSERT_EQ(Sink.Sounds.size(), 1u);
   EXPECT_EQ(Sink.Sounds[0].Slot, 6);
+  EXPECT_EQ(Sink.Sounds[0].Repeats, 1u);
   EXPECT_TRUE(Sink.Sounds[0].Positioned);
   EXPECT_NEAR(Sink.Sounds[0].X, 6.0f, 1e-5);
-  EXPECT_EQ(Sink.Score, 200);
+  EXPECT_EQ(Score(), 200);
   f->OnMessage(OBJECT_HIT, 5, 0);  // dying: ignored
-  EXPECT_EQ(Sink.Score, 200);
+  EXPECT_EQ(Score(), 200);
   for (int i = 0; i < 30; ++i) World->Step();
   EXPECT_TRUE(Listed(f));
   World->Step();
@@ -108,7 +109,7 @@ TEST_F(CraftTest, DyingScoutDropsItsOldKeysFirst) {
   EXPECT_FLOAT_EQ(s->Scale, 1.3f);
   EXPECT_EQ(CountKind(0x427), 8);
   EXPECT_EQ(CountKind(0x42a), 8);
-  EXPECT_EQ(Sink.Score, 200);
+  EXPECT_EQ(Score(), 200);
   for (int i = 0; i < 15; ++i) s->OnMessage(OBJECT_TICK, 0, 0);
   EXPECT_LT(s->Colour >> 24, 0x90u);  // fading out, not in
 }
