@@ -53,14 +53,17 @@ bat* LiveBat(uint32_t handle) {
 
 }  // namespace
 
-void AddGameScore(const world* w, int32_t points) {
-  if (w == nullptr) return;
+game* GameOfWorld(const world* w) {
+  if (w == nullptr) return nullptr;
   for (game* g : g_games) {
-    if (g != nullptr && g->World == w) {
-      g->Score += points;
-      return;
-    }
+    if (g != nullptr && g->World == w) return g;
   }
+  return nullptr;
+}
+
+void AddGameScore(const world* w, int32_t points) {
+  game* const g = GameOfWorld(w);
+  if (g != nullptr) g->Score += points;
 }
 
 game::game() {

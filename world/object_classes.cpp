@@ -6,6 +6,7 @@
 #include "world/brick.h"
 #include "world/craft.h"
 #include "world/decorations.h"
+#include "world/modifier.h"
 #include "world/particle.h"
 #include "world/projectiles.h"
 #include "world/record_stand_ins.h"
@@ -41,7 +42,7 @@ const object_class_row kObjectClasses[] = {
 
     {0x1024, &CreateImageParticle},  // image_particle_template -> image_particle
 
-    {0x1005, &CreateGenericRecordObject},  // modifier_template -> modifier
+    {0x1005, &CreateModifier},  // modifier_template -> modifier
 
     {0x1006, &CreateBomb},  // bomb_template -> bomb
 
