@@ -3,6 +3,7 @@
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/bomb.h"
+#include "world/carrier.h"
 #include "world/brick.h"
 #include "world/craft.h"
 #include "world/decorations.h"
@@ -36,7 +37,7 @@ const object_class_row kObjectClasses[] = {
 
     {0x1033, &CreateMovingBrick},  // moving_brick_template -> moving_brick
 
-    {0x100c, &CreateCarrierRecordObject},  // carrier_template -> carrier
+    {0x100c, &CreateCarrier},  // carrier_template -> carrier
 
     {0x1004, &CreateParticle},  // particle_template -> particle
 
