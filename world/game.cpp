@@ -233,9 +233,7 @@ void game::SetState(int32_t state) {
   State = state;
 }
 
-// Craft and backdrop pictures come in with their own object classes.
-void game::SpawnCraft() {}
-void game::SpawnBackdrop() {}
+// SpawnCraft, SpawnBackdrop and ShuffleBackdropDepth: game_spawners.cpp.
 
 void game::FollowBall() {
   const game_object* last = nullptr;
