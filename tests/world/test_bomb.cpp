@@ -34,8 +34,8 @@ TEST_F(BombTest, BlastOnTheTwentiethStepHitsOnlyBlastablesInReach) {
   probe_object* near = SpawnProbe(Blastable, 6.57f, 5.0f, kPlayPlaneZ);   // 0.3 from the bounds
   probe_object* far = SpawnProbe(Blastable, 6.70f, 5.0f, kPlayPlaneZ);    // 0.43
   probe_object* ball = SpawnProbe(Ball, 5.5f, 5.0f, kPlayPlaneZ);         // not blastable
-  probe_object* centred = SpawnProbe(MakeProbeTemplate(CATEGORY_BALL | kHasBody, 0.1f, 0.1f, 0.1f),
-                                     6.0f, 5.0f, kPlayPlaneZ);
+  const probe_template bodied = MakeProbeTemplate(CATEGORY_BALL | kHasBody, 0.1f, 0.1f, 0.1f);
+  probe_object* centred = SpawnProbe(bodied, 6.0f, 5.0f, kPlayPlaneZ);
   ASSERT_TRUE(near && far && ball && centred);
   Bomb->OnMessage(OBJECT_CONTACT, 0, reinterpret_cast<intptr_t>(ball));
   EXPECT_EQ(Bomb->State, STATE_DYING);

@@ -23,6 +23,8 @@ class CraftTest : public SinkWorldTest {
     o->SetRotation(r);
   }
   int Shots() const { return CountKind(0x201); }
+  const probe_template Brick =
+      MakeProbeTemplate(CATEGORY_BRICK | kShapeSphere | kHasGeom, 0.1f, 0, 0);
 };
 
 TEST_F(CraftTest, FighterTowsThenDropsEveryJointAndLeavesAtTick301) {
@@ -141,8 +143,7 @@ TEST_F(CraftTest, ScoutFireDecisionTable) {
     scout* s = static_cast<scout*>(SpawnFighter(0x801, 6.0f, 5.0f, -c.heading));
     ASSERT_NE(s, nullptr);
     // A brick for a scout of side 0; nose toward -x means a target at smaller x.
-    probe_object* t = SpawnProbe(MakeProbeTemplate(CATEGORY_BRICK | kShapeSphere | kHasGeom, 0.1f, 0, 0),
-                                 6.0f - c.distance, 5.0f + c.target_dy, kPlayPlaneZ);
+    probe_object* t = SpawnProbe(Brick, 6.0f - c.distance, 5.0f + c.target_dy, kPlayPlaneZ);
     ASSERT_NE(t, nullptr);
     s->OnMessage(OBJECT_TICK, 0, 0);  // finds the target, nothing else
     ASSERT_EQ(s->Target, t->Handle);
@@ -169,8 +170,7 @@ TEST_F(CraftTest, ScoutFireDecisionTable) {
 
 TEST_F(CraftTest, ScoutFiresAtMostEveryFiftyTicks) {
   scout* s = static_cast<scout*>(SpawnFighter(0x801, 6.0f, 5.0f));
-  SpawnProbe(MakeProbeTemplate(CATEGORY_BRICK | kShapeSphere | kHasGeom, 0.1f, 0, 0), 4.0f, 5.0f,
-             kPlayPlaneZ);
+  SpawnProbe(Brick, 4.0f, 5.0f, kPlayPlaneZ);
   for (int i = 0; i < 102; ++i) s->OnMessage(OBJECT_TICK, 0, 0);
   EXPECT_EQ(Shots(), 3);  // ticks 2, 52 and 102
 }
@@ -200,8 +200,7 @@ TEST_F(CraftTest, ScoutTargetsBySide) {
 
 TEST_F(CraftTest, ScoutContactPausesDropsTargetAndTurns) {
   scout* s = static_cast<scout*>(SpawnFighter(0x801, 6.0f, 5.0f));
-  probe_object* t = SpawnProbe(MakeProbeTemplate(CATEGORY_BRICK | kShapeSphere | kHasGeom, 0.1f, 0, 0),
-                               5.0f, 5.0f, kPlayPlaneZ);
+  probe_object* t = SpawnProbe(Brick, 5.0f, 5.0f, kPlayPlaneZ);
   s->OnMessage(OBJECT_TICK, 0, 0);
   ASSERT_EQ(s->Target, t->Handle);
   game_object* wall = SpawnKind(0x1000, 0.64f, 5.12f, 5.12f);

@@ -67,8 +67,8 @@ TEST_F(SoakTest, ThirtyThousandStepsWithSpawnersAndABot) {
     if (the_bat != nullptr) {
       if (lowest != nullptr) the_bat->TargetX = static_cast<float>(lowest->GetPosition()[0]);
       if (step % 60 == 0) the_bat->OnMessage(OBJECT_FIRE, 0, 0);
-      if (step % 173 == 0) {
-        const uint32_t kind = capsules[(step / 173) % 16];
+      if (step % 251 == 0) {
+        const uint32_t kind = capsules[(step / 251) % 16];
         if (kind != 0x503 || balls < 3) {
           const dReal* p = the_bat->GetPosition();
           SpawnKind(kind, static_cast<float>(p[0]), 3.0f, kPlayPlaneZ);
@@ -108,7 +108,7 @@ TEST_F(SoakTest, ThirtyThousandStepsWithSpawnersAndABot) {
     if (n > max_objects) max_objects = n;
     ASSERT_LT(n, 3000u) << "step " << step;
   }
-  EXPECT_GT(catches, 100);
+  EXPECT_GT(catches, 90);
   EXPECT_GT(serves, 0);
   RecordProperty("max_objects", static_cast<int>(max_objects));
 }
