@@ -32,9 +32,9 @@ void PaintCanopy(canvas& c, float cx, float cy, float rx, float ry) {
     const float d = (std::sqrt(u * u + v * v) - 1) * std::min(rx, ry);
     if (d > 0.5f) return rgba{};
     const float nz = std::sqrt(std::max(0.0f, 1 - u * u - v * v));
-    float spec = 0;
-    const float k = SphereLight(u, v, nz, 25, &spec);
-    rgba col = AddLight(Shade(Hex(0x1a3050), k), Hex(0xffffff), spec * 0.9f);
+    float shine = 0;
+    const float k = SphereLight(u, v, nz, 25, &shine);
+    rgba col = AddLight(Shade(Hex(0x1a3050), k), Hex(0xffffff), shine * 0.9f);
     col.A = Cover(d);
     return col;
   });
@@ -128,10 +128,10 @@ void PaintStorageSphere(canvas& c, int) {
     if (d > 0.5f) return rgba{};
     const float u = (x - cx) / r, v = (y - cy) / r;
     const float nz = std::sqrt(std::max(0.0f, 1 - u * u - v * v));
-    float spec = 0;
-    SphereLight(u, v, nz, 60, &spec);
+    float shine = 0;
+    SphereLight(u, v, nz, 60, &shine);
     const float rim = std::pow(1 - nz, 3.0f);
-    return Hex(0xc8e8ff, Clamp(spec * 0.9f + rim * 0.7f, 0, 1) * Cover(d));
+    return Hex(0xc8e8ff, Clamp(shine * 0.9f + rim * 0.7f, 0, 1) * Cover(d));
   });
   // A metal collar round the glass.
   c.Paint([&](float x, float y) {

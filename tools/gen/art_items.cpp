@@ -104,11 +104,11 @@ void PaintCapsuleAt(canvas& c, float cx, float cy, int effect, float scale) {
     // Shade as a cylinder lying along x.
     const float v = Clamp((y - cy) / hh, -1, 1);
     const float nz = std::sqrt(std::max(0.0f, 1 - v * v));
-    float spec = 0;
-    const float k = SphereLight(0, v, nz, 18, &spec);
+    float shine = 0;
+    const float k = SphereLight(0, v, nz, 18, &shine);
     const bool cap = std::fabs(x - cx) > hw - 7 * scale;
     rgba col = cap ? Shade(Hex(0xc8ccd4), k) : Shade(body, k * 1.05f);
-    col = AddLight(col, Hex(0xffffff), spec * (cap ? 0.9f : 0.6f));
+    col = AddLight(col, Hex(0xffffff), shine * (cap ? 0.9f : 0.6f));
     if (std::fabs(std::fabs(x - cx) - (hw - 7 * scale)) < 0.6f) col = Shade(col, 0.6f);
     col.A = Cover(d);
     return col;
@@ -185,8 +185,8 @@ void PaintBatAt(canvas& c, float cx, float cy, int level, bool curved) {
       if (d > 0.5f) return rgba{};
       const float v = Clamp((y - cy) / hh, -1, 1);
       const float nz = std::sqrt(std::max(0.0f, 1 - v * v));
-      float spec = 0;
-      const float light = 0.55f + 0.6f * SphereLight(0, v, nz, 30, &spec);
+      float shine = 0;
+      const float light = 0.55f + 0.6f * SphereLight(0, v, nz, 30, &shine);
       const float end = std::fabs(x - cx) - (hw - 7);
       rgba col;
       if (end > 0) col = Shade(Hex(0xd83828), light);  // emitter caps
@@ -194,7 +194,7 @@ void PaintBatAt(canvas& c, float cx, float cy, int level, bool curved) {
       // A groove along the middle with a glowing energy core.
       const float groove = std::fabs(y - cy - 0.5f);
       if (end < -1 && groove < 2.6f) col = groove < 1.3f ? Hex(0xa0f0ff) : Hex(0x2a70c0);
-      col = AddLight(col, Hex(0xffffff), spec * 0.45f);
+      col = AddLight(col, Hex(0xffffff), shine * 0.45f);
       if (std::fabs(end) < 0.7f || d > -0.8f) col = Shade(col, 0.55f);
       col.A = Cover(d);
       return col;
