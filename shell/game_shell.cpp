@@ -68,6 +68,13 @@ game_shell::game_shell() {
 game_shell::~game_shell() {
   if (g_game_system && g_game_system->Widgets.Services == &Services) g_game_system->Widgets.Services = nullptr;
   ReleasePictures();
+  // Left over when start-up failed and no shutdown ran.
+  for (sound_segment*& s : Sounds) {
+    if (!s) continue;
+    if (g_game_system) g_game_system->Audio.UnloadSegment(s);
+    s->Release();
+    s = nullptr;
+  }
   DeleteGame(Game);
   Game = nullptr;
 }
