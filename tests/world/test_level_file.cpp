@@ -260,3 +260,25 @@ TEST_F(LevelFileTest, FailedWriteReportsFailure) {
 }
 
 }  // namespace
+
+#include "../engine/files_test_support.h"
+
+namespace {
+
+TEST_F(LevelFileTest, LoadsFromAPackageMember) {
+  BuildEveryRecord(*W);
+  const std::vector<uint8_t> level = SaveToBytes(*W);
+  const std::string zip = std::string(ZARVO_BINARY_DIR) + "/objects_levels.zip";
+  ASSERT_TRUE(files_test::WriteAll(zip, files_test::BuildZip({{"stored_objects.lev", level, 0, "", ""},
+                                      {"packed_objects.lev", level, 8, "", ""}})));
+  for (const char* name : {"stored_objects.lev", "packed_objects.lev"}) {
+    game other;
+    ASSERT_EQ(other.LoadLevel(name, zip.c_str()), 0) << name;
+    EXPECT_EQ(SaveToBytes(*other.World), level) << name;
+  }
+  game other;
+  EXPECT_EQ(other.LoadLevel("missing_objects.lev", zip.c_str()), 255);
+  std::remove(zip.c_str());
+}
+
+}  // namespace
