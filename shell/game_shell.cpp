@@ -68,6 +68,13 @@ game_shell::game_shell() {
 game_shell::~game_shell() {
   if (g_game_system && g_game_system->Widgets.Services == &Services) g_game_system->Widgets.Services = nullptr;
   ReleasePictures();
+  // Left over when start-up failed and no shutdown ran.
+  for (sound_segment*& s : Sounds) {
+    if (!s) continue;
+    if (g_game_system) g_game_system->Audio.UnloadSegment(s);
+    s->Release();
+    s = nullptr;
+  }
   DeleteGame(Game);
   Game = nullptr;
 }
@@ -122,14 +129,7 @@ uint8_t game_shell::Init() {
 
   sys.Console.Print(0, "Create sync counters");
   dialog.PushRange(5);
-  // The activation counter first, then the frame counter.
-  uint32_t id = sys.SyncCounters.GetFreeId();
-  sys.SyncCounters.Add(id, 50.0);
-  ActivateCounter.Attach(id);
-  id = sys.SyncCounters.GetFreeId();
-  sys.SyncCounters.Add(id, 50.0);
-  FrameCounter.Attach(id);
-  TickCount = 0;
+  CreateSyncCounters();
   dialog.PopRange();
 
   sys.Console.Print(0, "Init players list");
@@ -137,8 +137,10 @@ uint8_t game_shell::Init() {
   Players.Load("players.dat", nullptr);
   dialog.PopRange();
 
-  if (sys.Video.Device && !CursorSurface.empty())
-    sys.Video.Device->SetCursorImage(CursorSurface.data(), CURSOR_SIZE, CURSOR_SIZE);
+  if (!CursorSurface.empty()) {
+    sys.CursorImage = CursorSurface.data();
+    if (sys.Video.Device) sys.Video.Device->SetCursorImage(CursorSurface.data(), CURSOR_SIZE, CURSOR_SIZE);
+  }
 
   dialog.PushRange(5);
   Game = NewGame();
@@ -153,6 +155,17 @@ uint8_t game_shell::Init() {
   dialog.Hide();
   sys.Audio.PlayMusic(Sounds[SOUND_MENU_MUSIC], static_cast<uint32_t>(-1));
   return 0;
+}
+
+void game_shell::CreateSyncCounters() {
+  sync_counter_list& counters = System().SyncCounters;
+  uint32_t id = counters.GetFreeId();
+  counters.Add(id, 50.0);
+  ActivateCounter.Attach(id);
+  id = counters.GetFreeId();
+  counters.Add(id, 50.0);
+  FrameCounter.Attach(id);
+  TickCount = 0;
 }
 
 void game_shell::Frame() {
@@ -184,6 +197,7 @@ void game_shell::ReleasePictures() {
     t = nullptr;
   }
   ReleaseEpisodePictures(&Episodes);
+  if (g_game_system && g_game_system->CursorImage == CursorSurface.data()) g_game_system->CursorImage = nullptr;
   CursorSurface.clear();
 }
 
