@@ -80,7 +80,7 @@ TEST_F(Program, StateDuringTheRun) {
   uint32_t unkeyed = 1, keyed = 1;
   uint32_t ticks_seen = 0;
   size_t images = 0, icons = 0;
-  bool services = false;
+  bool services = false, has_game = false;
   const program_report r = Run(12, [&](uint64_t pass) {
     if (pass != 11) return;
     ASSERT_NE(g_game_shell, nullptr);
@@ -94,6 +94,7 @@ TEST_F(Program, StateDuringTheRun) {
       }
     }
     services = g_game_system->Widgets.Services != nullptr;
+    has_game = g_game_shell->Game != nullptr;
     unkeyed = g_game_shell->Images[220]->Pixels()[0];
     keyed = g_game_shell->Images[185]->Pixels()[0];
     EXPECT_EQ(g_game_system->ExeDirectory, Dir);
@@ -105,6 +106,7 @@ TEST_F(Program, StateDuringTheRun) {
   EXPECT_EQ(images, static_cast<size_t>(IMAGE_COUNT));
   EXPECT_EQ(icons, g_icon_entry_count);
   EXPECT_TRUE(services);
+  EXPECT_TRUE(has_game);
   EXPECT_EQ(unkeyed, 0xFF000000u);
   EXPECT_EQ(keyed, 0u);
 }
