@@ -135,7 +135,6 @@ void BusyFrame(benchmark::State& state) {
       s.Font.Draw(u"Score 0012345  Level 07  Balls 3", 10, 10 + line * 29, line % 2 ? 0.5f : 0.75f, 0xFFFFFFFF);
     v.EndFrame();
   }
-  state.SetLabel("ms per frame = time / 1e6");
 }
 BENCHMARK(BusyFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -1,6 +1,7 @@
 #pragma once
-// Pictures read from files in memory. Any format the image library reads is
-// taken; TGA, which carries no signature, is tried last. Decoded pictures are
+// Pictures read from files in memory: PNG and BMP by their signatures, else
+// TGA (which has none). Headers are checked before decoding: sides of 1 to
+// 4096 pixels, and an uncompressed TGA must hold all its pixels. Decoded pictures are
 // 0xAARRGGBB, top row first (a file without alpha is opaque). Cutting copies a
 // rectangle pixel for pixel and turns every pixel equal to the colour key into
 // transparent black (a key of 0 turns nothing).

@@ -302,7 +302,7 @@ uint8_t game_object::Load(record_reader& in) {
 
 uint8_t game_object::SaveVersioned(record_writer& out) const {
   if (!out.WriteU32(1)) return 255;
-  return Save(out) == 0 ? 0 : 255;
+  return game_object::Save(out) == 0 ? 0 : 255;
 }
 
 uint8_t game_object::LoadVersioned(record_reader& in) {

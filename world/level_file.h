@@ -15,29 +15,7 @@
 
 #include "world/record_io.h"
 
-struct file_handle;
 class world;
-
-// A record reader over an open file.
-class file_record_reader : public record_reader {
- public:
-  explicit file_record_reader(file_handle* file) : File_(file) {}
-  bool Read(void* data, uint32_t bytes) override;
-  uint64_t Remaining() const override;
-
- private:
-  file_handle* File_;
-};
-
-// A record writer over an open file.
-class file_record_writer : public record_writer {
- public:
-  explicit file_record_writer(file_handle* file) : File_(file) {}
-  bool Write(const void* data, uint32_t bytes) override;
-
- private:
-  file_handle* File_;
-};
 
 // The world section: 0, or 255 at the first failed write.
 uint8_t SaveWorld(const world& w, record_writer& out);

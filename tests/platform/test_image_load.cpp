@@ -1,6 +1,10 @@
 // Decoding pictures from memory and cutting rectangles out of them.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/image_load.h"
@@ -43,6 +47,41 @@ TEST(image_load, RejectsWhatIsNoPicture) {
   std::vector<uint8_t> file = test_tga::Encode(4, 4, Ramp(4, 4), 32);
   file.resize(30);
   EXPECT_EQ(DecodeImage(file.data(), file.size(), &img), 255);
+}
+
+// Sides beyond 4096 are refused from the header, before the decoder allocates.
+TEST(image_load, HeadersAskingForHugePicturesAreRefused) {
+  image img;
+  std::vector<uint8_t> tga = test_tga::Encode(1, 1, {0xFFFFFFFF}, 32);
+  tga[12] = 0x01, tga[13] = 0x10;  // 4097 wide
+  tga[2] = 10;                     // run-length: cannot be sized from the file length
+  EXPECT_EQ(DecodeImage(tga.data(), tga.size(), &img), 255);
+  tga[12] = 0, tga[13] = 0;  // 0 wide
+  EXPECT_EQ(DecodeImage(tga.data(), tga.size(), &img), 255);
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                              0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1, 8, 6, 0, 0, 0};
+  EXPECT_EQ(DecodeImage(png.data(), png.size(), &img), 255);
+}
+
+// Pictures with a signature are read by it.
+TEST(image_load, PngAndBmpDecodeToo) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  const uint32_t px[6] = {0xFF102030, 0xFF000000, 0xFFFFFFFF, 0xFF00FF00, 0xFFFF0000, 0xFF0000FF};
+  for (int y = 0; y < 2; ++y) std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, px + 3 * y, 12);
+  for (const char* kind : {"png", "bmp"}) {
+    std::vector<uint8_t> bytes(4096);
+    SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    ASSERT_EQ(std::string(kind) == "png" ? IMG_SavePNG_RW(s, rw, 0) : SDL_SaveBMP_RW(s, rw, 0), 0) << kind;
+    bytes.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    image img;
+    ASSERT_EQ(DecodeImage(bytes.data(), bytes.size(), &img), 0) << kind;
+    ASSERT_EQ(img.Width, 3);
+    ASSERT_EQ(img.Height, 2);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(img.Pixels[i] | 0xFF000000u, px[i]) << kind << " " << i;
+  }
+  SDL_FreeSurface(s);
 }
 
 TEST(image_load, CutsRectanglesAndKeysOnlyExactOpaqueBlack) {

@@ -165,7 +165,7 @@ class ObjectRecordTest : public WorldTest {
     o->Tick = 17;
     o->Keys.PushBack(key_frame(20, 0xFFFFFFFF, 1.0f));
     o->Keys.PushBack(key_frame(30, 0x00FFFFFF, 2.0f));
-    EXPECT_EQ(o->Save(out), 0);
+    EXPECT_EQ(o->game_object::Save(out), 0);
     return o;
   }
   game_object* Fresh() { return World->Templates.Find(0x111)->CreateObject(World, 0); }
@@ -181,7 +181,7 @@ TEST_F(ObjectRecordTest, RoundTripKeepsEveryField) {
   ASSERT_EQ(out.Bytes.Size(), 96u + 12u * 2u);
   game_object* back = Fresh();
   memory_reader in(out.Bytes.Begin(), static_cast<uint32_t>(out.Bytes.Size()));
-  ASSERT_EQ(back->Load(in), 0);
+  ASSERT_EQ(back->game_object::Load(in), 0);
   EXPECT_EQ(in.Remaining(), 0u);
   ASSERT_NE(back->Body, nullptr);
   ASSERT_NE(back->Geom, nullptr);
@@ -222,7 +222,7 @@ TEST_F(ObjectRecordTest, BadRecordsAreRefused) {
     Poke(out, r.offset, r.value);
     game_object* back = Fresh();
     memory_reader in(out.Bytes.Begin(), static_cast<uint32_t>(out.Bytes.Size()));
-    EXPECT_EQ(back->Load(in), r.want) << r.what;
+    EXPECT_EQ(back->game_object::Load(in), r.want) << r.what;
     delete back;
   }
 }
@@ -233,7 +233,7 @@ TEST_F(ObjectRecordTest, EveryTruncationFails) {
   for (uint32_t size = 0; size < out.Bytes.Size(); ++size) {
     game_object* back = Fresh();
     memory_reader in(out.Bytes.Begin(), size);
-    EXPECT_EQ(back->Load(in), 255) << size;
+    EXPECT_EQ(back->game_object::Load(in), 255) << size;
     delete back;
   }
 }
@@ -245,7 +245,7 @@ TEST_F(ObjectRecordTest, FailedWriteReports255) {
     game_object* o = SpawnKind(0x101, 3.0f, 4.0f, kPlayPlaneZ);
     o->Keys.PushBack(key_frame(1, 0, 1.0f));
     o->Keys.PushBack(key_frame(2, 0, 1.0f));
-    EXPECT_EQ(o->Save(out), 255) << limit;
+    EXPECT_EQ(o->game_object::Save(out), 255) << limit;
     EXPECT_EQ(o->SaveVersioned(out), 255) << limit;
   }
 }

@@ -65,13 +65,17 @@ TEST_F(TemplateTest, EveryKindMakesTheBodyAndGeomItsFlagsSay) {
     game_object* o = World->Spawn(t, 5.0f, 5.0f, kPlayPlaneZ, 0);
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->Template, t);
-    EXPECT_EQ(o->Image, t->Image);
+    // The bat picks its picture and builds its composite geometry itself.
+    const bool own_geometry = t->GetType() == kTemplateBat;
+    if (!own_geometry) {
+      EXPECT_EQ(o->Image, t->Image);
+    }
     EXPECT_EQ(o->Body != nullptr, t->HasBody());
     EXPECT_EQ(o->Geom != nullptr, t->HasGeom());
     if (o->Body != nullptr) {
       EXPECT_EQ(dBodyGetData(o->Body), o);
     }
-    if (o->Geom != nullptr) {
+    if (o->Geom != nullptr && !own_geometry) {
       EXPECT_EQ(dGeomGetBody(o->Geom), o->Body);
       if (t->IsSphere()) {
         ASSERT_EQ(dGeomGetClass(o->Geom), dSphereClass);

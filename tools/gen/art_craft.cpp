@@ -32,9 +32,9 @@ void PaintCanopy(canvas& c, float cx, float cy, float rx, float ry) {
     const float d = (std::sqrt(u * u + v * v) - 1) * std::min(rx, ry);
     if (d > 0.5f) return rgba{};
     const float nz = std::sqrt(std::max(0.0f, 1 - u * u - v * v));
-    float spec = 0;
-    const float k = SphereLight(u, v, nz, 25, &spec);
-    rgba col = AddLight(Shade(Hex(0x1a3050), k), Hex(0xffffff), spec * 0.9f);
+    float shine = 0;
+    const float k = SphereLight(u, v, nz, 25, &shine);
+    rgba col = AddLight(Shade(Hex(0x1a3050), k), Hex(0xffffff), shine * 0.9f);
     col.A = Cover(d);
     return col;
   });
@@ -102,9 +102,19 @@ void PaintCarrier(canvas& c, int variant) {
     if (d > 0.5f) return rgba{};
     return WithAlpha(Mix(Hex(0x101418), Hex(l.Glow), 0.35f * Smooth(18, 8, x)), Cover(d));
   });
-  PaintCanopy(c, 33, 18, 5, 3);
-  PaintCanopy(c, 33, 34, 5, 3);
-  for (int i = 0; i < 4; ++i) PaintGlow(c, 24 + i * 7.0f, 26, 2.2f, Hex(l.Glow, 0.9f));
+  // Stripes of the side's colour along the pods, and a raised bridge.
+  c.Paint([&](float x, float y) {
+    const float d = Union(SdSegment(x, y, 20, 8.5f, 50, 6.5f, 0.9f), SdSegment(x, y, 20, 43.5f, 50, 45.5f, 0.9f));
+    return WithAlpha(Shade(Hex(l.Glow), 0.9f), Cover(d));
+  });
+  auto bridge = [&](float x, float y) { return SdBox(x, y, 40, 26, 7, 9, 3); };
+  PaintBevelled(c, bridge, [&](float, float y) { return Shade(Hex(l.Hull), 1.2f - (y - 17) / 40); }, 2.2f, 0.8f);
+  PaintCanopy(c, 38, 26, 3.2f, 5.5f);
+  PaintCanopy(c, 27, 17, 3, 2);
+  PaintCanopy(c, 27, 35, 3, 2);
+  for (int i = 0; i < 3; ++i) PaintGlow(c, 22 + i * 6.0f, 26, 2.0f, Hex(l.Glow, 0.9f));
+  PaintGlow(c, 15, 12.5f, 2.2f, Hex(0xff4030, 0.9f));
+  PaintGlow(c, 15, 39.5f, 2.2f, Hex(0x40ff60, 0.9f));
 }
 
 void PaintStorageSphere(canvas& c, int) {
@@ -118,10 +128,10 @@ void PaintStorageSphere(canvas& c, int) {
     if (d > 0.5f) return rgba{};
     const float u = (x - cx) / r, v = (y - cy) / r;
     const float nz = std::sqrt(std::max(0.0f, 1 - u * u - v * v));
-    float spec = 0;
-    SphereLight(u, v, nz, 60, &spec);
+    float shine = 0;
+    SphereLight(u, v, nz, 60, &shine);
     const float rim = std::pow(1 - nz, 3.0f);
-    return Hex(0xc8e8ff, Clamp(spec * 0.9f + rim * 0.7f, 0, 1) * Cover(d));
+    return Hex(0xc8e8ff, Clamp(shine * 0.9f + rim * 0.7f, 0, 1) * Cover(d));
   });
   // A metal collar round the glass.
   c.Paint([&](float x, float y) {

@@ -148,7 +148,7 @@ canvas BuildFontSheet(text_renderer& text) {
     const char16_t ch = g_font_characters[i];
     if (ch < 0x21 || (ch >= 0x7f && ch <= 0x9f)) continue;  // blank and control codes stay empty
     // The glyph with its shadow must stay inside columns 0-24, rows 0-38.
-    int size = 24;
+    int size = 22;
     canvas g;
     for (; size >= 12; --size) {
       g = text.RenderGlyph(ch, size, Hex(0xffffff));
@@ -156,7 +156,7 @@ canvas BuildFontSheet(text_renderer& text) {
     }
     if (g.Width() == 0) continue;
     const int cx = (i % FONT_COLUMNS) * FONT_CELL_WIDTH, cy = (i / FONT_COLUMNS) * FONT_CELL_HEIGHT;
-    const int top = (FONT_CELL_HEIGHT - 1 - text.LineHeight(24)) / 2 + (text.Ascent(24) - text.Ascent(size));
+    const int top = (FONT_CELL_HEIGHT - 1 - text.LineHeight(22)) / 2 + (text.Ascent(22) - text.Ascent(size));
     for (int y = 0; y < g.Height(); ++y)
       for (int x = 0; x < g.Width(); ++x) {
         const float a = g.At(x, y).A;

@@ -104,11 +104,11 @@ void PaintCapsuleAt(canvas& c, float cx, float cy, int effect, float scale) {
     // Shade as a cylinder lying along x.
     const float v = Clamp((y - cy) / hh, -1, 1);
     const float nz = std::sqrt(std::max(0.0f, 1 - v * v));
-    float spec = 0;
-    const float k = SphereLight(0, v, nz, 18, &spec);
+    float shine = 0;
+    const float k = SphereLight(0, v, nz, 18, &shine);
     const bool cap = std::fabs(x - cx) > hw - 7 * scale;
     rgba col = cap ? Shade(Hex(0xc8ccd4), k) : Shade(body, k * 1.05f);
-    col = AddLight(col, Hex(0xffffff), spec * (cap ? 0.9f : 0.6f));
+    col = AddLight(col, Hex(0xffffff), shine * (cap ? 0.9f : 0.6f));
     if (std::fabs(std::fabs(x - cx) - (hw - 7 * scale)) < 0.6f) col = Shade(col, 0.6f);
     col.A = Cover(d);
     return col;
@@ -185,8 +185,8 @@ void PaintBatAt(canvas& c, float cx, float cy, int level, bool curved) {
       if (d > 0.5f) return rgba{};
       const float v = Clamp((y - cy) / hh, -1, 1);
       const float nz = std::sqrt(std::max(0.0f, 1 - v * v));
-      float spec = 0;
-      const float light = 0.55f + 0.6f * SphereLight(0, v, nz, 30, &spec);
+      float shine = 0;
+      const float light = 0.55f + 0.6f * SphereLight(0, v, nz, 30, &shine);
       const float end = std::fabs(x - cx) - (hw - 7);
       rgba col;
       if (end > 0) col = Shade(Hex(0xd83828), light);  // emitter caps
@@ -194,7 +194,7 @@ void PaintBatAt(canvas& c, float cx, float cy, int level, bool curved) {
       // A groove along the middle with a glowing energy core.
       const float groove = std::fabs(y - cy - 0.5f);
       if (end < -1 && groove < 2.6f) col = groove < 1.3f ? Hex(0xa0f0ff) : Hex(0x2a70c0);
-      col = AddLight(col, Hex(0xffffff), spec * 0.45f);
+      col = AddLight(col, Hex(0xffffff), shine * 0.45f);
       if (std::fabs(end) < 0.7f || d > -0.8f) col = Shade(col, 0.55f);
       col.A = Cover(d);
       return col;
@@ -203,16 +203,16 @@ void PaintBatAt(canvas& c, float cx, float cy, int level, bool curved) {
   }
   // Curved: a middle span with two sides sloping 20 degrees down at the ends.
   float mid = g_curved_px[k] / 2, side = 31;
-  const float total = 2 * mid + 2 * side * 0.94f + 8;
+  const float total = 2 * mid + 2 * side * 0.96f + 15;
   const float s = total > 148 ? 148 / total : 1;
   mid *= s;
   side *= s;
-  const float sx = side * 0.94f, sy = side * 0.342f;
-  const float y0 = cy - 4.5f;
+  const float sx = side * 0.96f, sy = side * 0.26f;
+  const float y0 = cy - 3.8f;
   auto sdf = [&](float x, float y) {
-    float d = SdSegment(x, y, cx - mid, y0, cx + mid, y0, 5.0f);
-    d = Union(d, SdSegment(x, y, cx + mid, y0, cx + mid + sx, y0 + sy, 5.0f));
-    return Union(d, SdSegment(x, y, cx - mid, y0, cx - mid - sx, y0 + sy, 5.0f));
+    float d = SdSegment(x, y, cx - mid, y0, cx + mid, y0, 6.2f);
+    d = Union(d, SdSegment(x, y, cx + mid, y0, cx + mid + sx, y0 + sy, 6.2f));
+    return Union(d, SdSegment(x, y, cx - mid, y0, cx - mid - sx, y0 + sy, 6.2f));
   };
   PaintGlow(c, cx - mid - sx, y0 + sy, 6, Hex(0xc060ff, 0.7f));
   PaintGlow(c, cx + mid + sx, y0 + sy, 6, Hex(0xc060ff, 0.7f));
@@ -221,7 +221,7 @@ void PaintBatAt(canvas& c, float cx, float cy, int level, bool curved) {
     return Mix(Hex(0x9aa8c0), Hex(0x8a5ad8), Smooth(0.55f, 1.0f, t));
   }, 3.0f, 0.8f);
   c.Paint([&](float x, float y) {
-    const float d = sdf(x, y) + 3.4f;
+    const float d = sdf(x, y) + 4.2f;
     return WithAlpha(Mix(Hex(0x2a60c0), Hex(0xb0f4ff), Cover(d + 0.9f)), Cover(d));
   });
 }

@@ -90,12 +90,12 @@ void PaintPlanet(canvas& c, int variant) {
     const float nz = std::sqrt(std::max(0.0f, 1 - u * u - v * v));
     const float lon = std::atan2(u, nz);
     rgba col = SurfaceColour(p, u, v, lon);
-    float spec = 0;
-    const float k = SphereLight(u, v, nz, 30, &spec);
+    float shine = 0;
+    const float k = SphereLight(u, v, nz, 30, &shine);
     col = Shade(col, k * 1.05f);
     if (p.Style == 4) col = AddLight(col, Hex(0xff5010), 0.25f * (1 - k));  // lava glows on the night side
     col = AddLight(col, Hex(p.Atmosphere), std::pow(1 - nz, 2.5f) * 0.7f);
-    col = AddLight(col, Hex(0xffffff), spec * (p.Style == 0 || p.Style == 3 ? 0.35f : 0.12f));
+    col = AddLight(col, Hex(0xffffff), shine * (p.Style == 0 || p.Style == 3 ? 0.35f : 0.12f));
     col.A = Cover(d);
     return col;
   });

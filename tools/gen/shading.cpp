@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-float SphereLight(float nx, float ny, float nz, float shininess, float* spec) {
+float SphereLight(float nx, float ny, float nz, float shininess, float* shine) {
   const float lx = -0.45f, ly = -0.6f, lz = 0.66f;  // normalised enough
   const float diff = std::max(0.0f, nx * lx + ny * ly + nz * lz);
   // Blinn half vector between the light and the viewer (0, 0, 1).
@@ -12,7 +12,7 @@ float SphereLight(float nx, float ny, float nz, float shininess, float* spec) {
   hy /= hl;
   hz /= hl;
   const float nh = std::max(0.0f, nx * hx + ny * hy + nz * hz);
-  if (spec) *spec = std::pow(nh, shininess);
+  if (shine) *shine = std::pow(nh, shininess);
   return 0.25f + 0.9f * diff;
 }
 
@@ -23,12 +23,12 @@ void PaintSphere(canvas& c, float cx, float cy, float r, const rgba& base, float
     const float u = (x - cx) / r, v = (y - cy) / r;
     const float n2 = std::min(1.0f, u * u + v * v);
     const float nz = std::sqrt(1 - n2);
-    float spec = 0;
-    const float k = SphereLight(u, v, nz, shininess, &spec);
+    float shine = 0;
+    const float k = SphereLight(u, v, nz, shininess, &shine);
     rgba col = Shade(base, k);
     // Light bounced from below keeps the dark side from going flat.
     col = AddLight(col, base, 0.25f * Smooth(0.3f, 1.0f, v) * (1 - nz));
-    col = AddLight(col, Hex(0xffffff), spec * gloss);
+    col = AddLight(col, Hex(0xffffff), shine * gloss);
     col.A = base.A * Cover(d);
     return col;
   });

@@ -35,8 +35,8 @@ void PaintBevelled(canvas& c, SDF sdf, COLOUR colour, float bevel, float strengt
 }
 
 // Light on a sphere point with normal (nx, ny, nz): returns the brightness
-// factor for the diffuse part; spec receives the highlight.
-float SphereLight(float nx, float ny, float nz, float shininess, float* spec);
+// factor for the diffuse part; shine receives the highlight.
+float SphereLight(float nx, float ny, float nz, float shininess, float* shine);
 
 // A shaded sphere of radius r at (cx, cy), with an optional surface colour
 // function colour(u, v) over normalised coordinates (-1..1).

@@ -1,0 +1,307 @@
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "objects_fixture.h"
+#include "world/ball.h"
+#include "world/bat.h"
+#include "world/brick.h"
+#include "world/level_builder.h"
+#include "world/level_dump.h"
+#include "world/object_handles.h"
+
+namespace {
+
+using LevelFileTest = ObjectsTest;
+
+// One object of every record class the world has, with keys, a turn and joints.
+void BuildEveryRecord(world& w) {
+  BeginLevel(w, false, 7);
+  game_object* brick_a = PlaceObject(w, 0x111, 3.0f, 6.0f, kPlayPlaneZ, 0.3f);
+  game_object* brick_b = PlaceObject(w, 0x118, 4.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  PlaceObject(w, 0x108, 5.0f, 7.0f, kPlayPlaneZ, 0.0f);
+  PlaceObject(w, 0x117, 6.0f, 7.0f, kPlayPlaneZ, 0.0f);  // pendulum
+  game_object* box = PlaceObject(w, 0x142, 7.0f, 7.0f, kPlayPlaneZ, 0.0f);
+  SetStoredKind(box, 0x50d);
+  PlaceObject(w, 0x113, 8.0f, 6.5f, kPlayPlaneZ, 0.0f);  // moving brick
+  PlaceObject(w, 0x803, 9.0f, 6.5f, kPlayPlaneZ, 0.0f);  // carrier
+  PlaceObject(w, 0x600, 3.0f, 4.0f, kPlayPlaneZ, 0.0f);  // bomb
+  PlaceObject(w, 0x702, 5.0f, 5.0f, 5.0f, 0.0f);         // star
+  PlaceObject(w, 0x501, 6.0f, 5.0f, kPlayPlaneZ, 0.0f);  // capsule
+  game_object* spark = PlaceObject(w, 0x405, 6.5f, 5.0f, 3.2f, 0.0f);
+  AppendKey(spark, 0xFFFFFFFF, 2.0f, 0);
+  AppendKey(spark, 0x00FFFFFF, 1.0f, 10);
+  PlaceObject(w, 0x201, 7.5f, 4.0f, kPlayPlaneZ, 0.0f);
+  PlaceObject(w, 0x202, 8.0f, 4.0f, kPlayPlaneZ, 0.0f);
+  PlaceObject(w, 0x203, 8.5f, 4.0f, kPlayPlaneZ, 0.0f);
+  game_object* b = w.Spawn(w.Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_FLAT);
+  static_cast<bat*>(b)->WeaponA = WEAPON_LAUNCHER;
+  game_object* ba = PlaceObject(w, 0x300, 6.4f, 1.9f, kPlayPlaneZ, 0.0f);
+  static_cast<ball*>(ba)->Satellites = 2;
+  static_cast<ball*>(ba)->Kind = BALL_CUBE;
+  JoinBall(w, b, ba, 6.4f, 1.9f);
+  JoinHinge(w, brick_a, brick_b, 3.5f, 6.0f, -1.0f, 1.0f, 0.3f, 1000.0f);
+}
+
+TEST_F(LevelFileTest, EmptyLevelIs224BytesAndWallsOnly524) {
+  W->ClearObjects();
+  EXPECT_EQ(SaveToBytes(*W).size(), 224u);
+  BeginLevel(*W, false, 1);
+  const std::vector<uint8_t> walls = SaveToBytes(*W);
+  EXPECT_EQ(walls.size(), 524u);
+  uint32_t word = 0;
+  std::memcpy(&word, walls.data() + 4 + 208 + 8, 4);
+  EXPECT_EQ(word, 0x1000u);
+  std::memcpy(&word, walls.data() + 4 + 208 + 8 + 4 + 4, 4);
+  EXPECT_EQ(word, 0u) << "a wall has no body";
+}
+
+TEST_F(LevelFileTest, EveryRecordClassRoundTripsByteForByte) {
+  BuildEveryRecord(*W);
+  const std::vector<uint8_t> first = SaveToBytes(*W);
+  const uint32_t count = W->Objects.Count();
+
+  game other;
+  ASSERT_EQ(LoadFromBytes(*other.World, first), 0);
+  EXPECT_EQ(other.World->Objects.Count(), count);
+  const std::vector<uint8_t> second = SaveToBytes(*other.World);
+  EXPECT_EQ(first, second);
+
+  // Kinds, classes and positions survive in order; bodies are at rest.
+  game_object* a = W->Objects.Begin();
+  game_object* b = other.World->Objects.Begin();
+  for (; a != W->Objects.End(); a = a->Next, b = b->Next) {
+    EXPECT_EQ(a->Template->KindId, b->Template->KindId);
+    EXPECT_EQ(a->GetType(), b->GetType());
+    EXPECT_NEAR(a->GetPosition()[0], b->GetPosition()[0], 1e-6);
+    EXPECT_NEAR(a->Heading(), b->Heading(), 1e-5);
+    if (b->Body != nullptr) {
+      EXPECT_EQ(dBodyGetLinearVel(b->Body)[0], 0.0);
+    }
+  }
+  const std::string dump = DumpWorld(*other.World);
+  EXPECT_NE(dump.find("hinge"), std::string::npos);
+  EXPECT_NE(dump.find("ball"), std::string::npos);
+  EXPECT_EQ(DumpWorld(*W), dump);
+}
+
+TEST_F(LevelFileTest, RecordSizesFollowTheirClasses) {
+  struct row {
+    uint32_t Kind;
+    size_t Record;  // without keys
+  } rows[] = {{0x1000, 96}, {0x401, 100}, {0x300, 112}, {0x101, 104}, {0x142, 112},
+              {0x113, 112}, {0x803, 108}, {0x600, 100}, {0x702, 100}};
+  for (const row& r : rows) {
+    W->ClearObjects();
+    Spawn(r.Kind, 5.0f, 5.0f)->Keys.Clear();
+
+    EXPECT_EQ(SaveToBytes(*W).size(), 224u + 4u + r.Record) << std::hex << r.Kind;
+  }
+  W->ClearObjects();
+  W->Spawn(W->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, 0);
+  EXPECT_EQ(SaveToBytes(*W).size(), 224u + 4u + 145u);
+}
+
+TEST_F(LevelFileTest, PendulumHangsWhereItStandsAndKeepsItsJointThroughALoad) {
+  BeginLevel(*W, false, 1);
+  game_object* p = PlaceObject(*W, 0x117, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  ASSERT_EQ(dBodyGetNumJoints(p->Body), 1);
+  dVector3 anchor;
+  dJointGetBallAnchor(dBodyGetJoint(p->Body, 0), anchor);
+  EXPECT_NEAR(anchor[0], 5.18, 1e-5);
+  EXPECT_NEAR(anchor[1], 6.0, 1e-5);
+  for (int i = 0; i < 20; ++i) W->Step();
+  EXPECT_NEAR(p->GetPosition()[1], 6.0, 1e-3) << "no drift toward the origin";
+
+  const std::vector<uint8_t> bytes = SaveToBytes(*W);
+  game other;
+  ASSERT_EQ(LoadFromBytes(*other.World, bytes), 0);
+  game_object* q = other.World->Objects.Back();
+  ASSERT_EQ(dBodyGetNumJoints(q->Body), 1) << "the file's joint, not a second one";
+  dJointGetBallAnchor(dBodyGetJoint(q->Body, 0), anchor);
+  EXPECT_NEAR(anchor[0], 5.18, 1e-4);
+}
+
+TEST_F(LevelFileTest, SaveAndLoadThroughFilesReplacingTheOldOne) {
+  BuildEveryRecord(*W);
+  const std::string path = std::string(ZARVO_BINARY_DIR) + "/objects_roundtrip.lev";
+  ASSERT_EQ(Game->SaveLevel(path.c_str(), nullptr), 0);
+  game other;
+  ASSERT_EQ(other.LoadLevel(path.c_str(), nullptr), 0);
+  EXPECT_EQ(SaveToBytes(*other.World), SaveToBytes(*W));
+  std::string dump;
+  EXPECT_EQ(DumpLevelFile(path.c_str(), nullptr, &dump), 0);
+  EXPECT_NE(dump.find("kind 0x200"), std::string::npos);
+  EXPECT_EQ(other.LoadLevel("no such level.lev", nullptr), 255);
+  EXPECT_EQ(Game->SaveLevel("/no/such/folder/x.lev", nullptr), 255);
+  std::remove(path.c_str());
+}
+
+// Offsets inside a walls-only level with one extra object and joint, used to
+// break single fields.
+struct breakage {
+  const char* Name;
+  size_t Offset;
+  uint32_t Word;
+  uint8_t Expected;
+};
+
+TEST_F(LevelFileTest, BrokenLevelsFailAndLeaveAWorldThatSteps) {
+  BeginLevel(*W, false, 1);
+  game_object* p = PlaceObject(*W, 0x116, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  ASSERT_NE(p, nullptr);
+  const std::vector<uint8_t> good = SaveToBytes(*W);
+  // Layout: 4 file, 208 world head, 8 objects head, 3 walls of 100, then the
+  // pendulum (kind + 104 record), then J and one 28-byte ball joint.
+  const size_t objects = 4 + 208;
+  const size_t pendulum = objects + 8 + 300;  // its kind word
+  const size_t base = pendulum + 8;           // its base record
+  const size_t joints = pendulum + 4 + 104;
+  const size_t grid = 4 + 156;
+  const float nan = std::nanf("");
+  uint32_t nan_bits;
+  std::memcpy(&nan_bits, &nan, 4);
+  const breakage cases[] = {
+      {"file version 2", 0, 2, 6},
+      {"world version", 4, 3, 255},
+      {"grid version", grid, 2, 255},
+      {"grid count 0", grid + 40, 0, 255},
+      {"grid count -1", grid + 40, 0xFFFFFFFF, 255},
+      {"grid count 2^30", grid + 40, 1u << 30, 255},
+      {"objects version", objects, 9, 255},
+      {"negative count", objects + 4, 0xFFFFFFFF, 255},
+      {"unknown kind", pendulum, 0x999, 255},
+      {"brick version", pendulum + 4, 2, 255},
+      {"no body on a bodied kind", base + 4, 0, 255},
+      {"body on a wall", objects + 8 + 4 + 4, 1, 255},
+      {"NaN position", base + 12, nan_bits, 255},
+      {"image 9999", base + 76, 9999, 255},
+      {"key count huge", base + 92, 0xFFFFFFFF, 255},
+      {"damage negative", base + 96, 0xFFFFFFFF, 255},
+      {"joint index past N", joints + 4, 4, 255},
+      {"joint index N", joints + 4 + 4, 4, 255},
+      {"joint to a wall", joints + 4 + 4, 1, 255},
+      {"joint to itself", joints + 4 + 4, 3, 255},
+      {"NaN anchor", joints + 4 + 12, nan_bits, 255},
+  };
+  for (const breakage& c : cases) {
+    std::vector<uint8_t> bad = good;
+    ASSERT_LE(c.Offset + 4, bad.size()) << c.Name;
+    std::memcpy(bad.data() + c.Offset, &c.Word, 4);
+    game g;
+    EXPECT_EQ(LoadFromBytes(*g.World, bad), c.Expected) << c.Name;
+    for (int i = 0; i < 3; ++i) g.World->Step();
+  }
+  // Every truncation fails with 255 and leaves a world that steps.
+  for (size_t n = 0; n < good.size(); ++n) {
+    std::vector<uint8_t> cut(good.begin(), good.begin() + n);
+    game g;
+    ASSERT_EQ(LoadFromBytes(*g.World, cut), 255) << n;
+    g.World->Step();
+  }
+}
+
+TEST_F(LevelFileTest, HingeWithAZeroAxisOrUnknownJointType) {
+  BeginLevel(*W, false, 1);
+  game_object* a = PlaceObject(*W, 0x111, 3.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  game_object* b = PlaceObject(*W, 0x111, 4.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  ASSERT_TRUE(JoinHinge(*W, a, b, 3.5f, 6.0f, -1, 1, 0.3f, 1000));
+  std::vector<uint8_t> good = SaveToBytes(*W);
+  ASSERT_EQ(good.size(), 524u + 2 * 108u + 60u);
+  const size_t joint = good.size() - 60;
+  std::vector<uint8_t> zero_axis = good;
+  std::memset(zero_axis.data() + joint + 28, 0, 12);
+  game g1;
+  EXPECT_EQ(LoadFromBytes(*g1.World, zero_axis), 255);
+  g1.World->Step();
+  // Type 7 ends the record after 12 bytes and makes no joint.
+  std::vector<uint8_t> other(good.begin(), good.begin() + joint + 12);
+  const uint32_t seven = 7;
+  std::memcpy(other.data() + joint + 8, &seven, 4);
+  game g2;
+  EXPECT_EQ(LoadFromBytes(*g2.World, other), 0);
+  EXPECT_EQ(dBodyGetNumJoints(g2.World->Objects.Back()->Body), 0);
+}
+
+TEST_F(LevelFileTest, OutOfRangeClassFieldsAreRefused) {
+  struct field_case {
+    const char* Name;
+    uint32_t Kind;
+    size_t FieldOffset;  // from the start of the class record
+    uint32_t Word;
+  } cases[] = {
+      {"bat type 2", 0x200, 4 + 96, 2},
+      {"bat size 3", 0x200, 4 + 96 + 4 + 12 + 1 + 4, 3},
+      {"bat weapon 4", 0x200, 4 + 96 + 4 + 12 + 1 + 8, 4},
+      {"ball kind 7", 0x300, 4 + 96 + 4, 7},
+      {"ball satellites 4", 0x300, 4 + 96 + 8, 4},
+      {"ball speed NaN", 0x300, 4 + 96, 0x7FC00000},
+  };
+  for (const field_case& c : cases) {
+    W->ClearObjects();
+    W->Spawn(W->Templates.Find(c.Kind), 6.0f, 3.0f, kPlayPlaneZ, 0);
+    std::vector<uint8_t> bytes = SaveToBytes(*W);
+    std::memcpy(bytes.data() + 4 + 208 + 8 + 4 + c.FieldOffset, &c.Word, 4);
+    game g;
+    EXPECT_EQ(LoadFromBytes(*g.World, bytes), 255) << c.Name;
+    g.World->Step();
+  }
+}
+
+TEST_F(LevelFileTest, FailedWriteReportsFailure) {
+  BuildEveryRecord(*W);
+  const size_t full = SaveToBytes(*W).size();
+  for (size_t limit : {size_t{0}, size_t{3}, size_t{100}, full / 2, full - 1}) {
+    memory_writer out;
+    out.Limit = static_cast<uint32_t>(limit);
+    EXPECT_EQ(SaveLevel(*W, out), 255) << limit;
+  }
+}
+
+}  // namespace
+
+#include "../engine/files_test_support.h"
+
+namespace {
+
+TEST_F(LevelFileTest, LoadsFromAPackageMember) {
+  BuildEveryRecord(*W);
+  const std::vector<uint8_t> level = SaveToBytes(*W);
+  const std::string zip = std::string(ZARVO_BINARY_DIR) + "/objects_levels.zip";
+  ASSERT_TRUE(files_test::WriteAll(zip, files_test::BuildZip({{"stored_objects.lev", level, 0, "", ""},
+                                      {"packed_objects.lev", level, 8, "", ""}})));
+  for (const char* name : {"stored_objects.lev", "packed_objects.lev"}) {
+    game other;
+    ASSERT_EQ(other.LoadLevel(name, zip.c_str()), 0) << name;
+    EXPECT_EQ(SaveToBytes(*other.World), level) << name;
+  }
+  game other;
+  EXPECT_EQ(other.LoadLevel("missing_objects.lev", zip.c_str()), 255);
+  std::remove(zip.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelFileTest, BuiltLevelsAreTheSameBytesForTheSameSeed) {
+  auto build = [](world& w, uint32_t seed) {
+    BeginLevel(w, true, seed);
+    game_object* a = PlaceObject(w, 0x111, 3.0f, 6.0f, kPlayPlaneZ, 0.5f);
+    PlaceObject(w, 0x116, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
+    EXPECT_TRUE(JoinBall(w, a, nullptr, 3.0f, 6.2f));
+    EXPECT_FALSE(JoinBall(w, a, a, 3.0f, 6.2f));
+    EXPECT_FALSE(JoinHinge(w, static_cast<game_object*>(nullptr), a, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(PlaceObject(w, 0x999, 3.0f, 6.0f, kPlayPlaneZ, 0.0f), nullptr);
+    return SaveToBytes(w);
+  };
+  game one, two;
+  const std::vector<uint8_t> a = build(*one.World, 5);
+  const std::vector<uint8_t> b = build(*two.World, 5);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(build(*two.World, 6), a) << "another seed, another sky";
+  EXPECT_EQ(CountKind(0x701), 0);
+}
+
+}  // namespace
