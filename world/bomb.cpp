@@ -24,7 +24,7 @@ game_object* CreateBomb(const object_template* tmpl, world* w, uint32_t) {
   return NewObject<bomb>(tmpl, w);
 }
 
-uint8_t bomb::Save(record_writer& out) const { return SaveGenericRecord(*this, out); }
+uint8_t bomb::Save(record_writer& out) const { return SaveVersioned(out); }
 uint8_t bomb::Load(record_reader& in) { return LoadVersioned(in); }
 
 intptr_t bomb::OnMessage(int32_t message, intptr_t, intptr_t) {

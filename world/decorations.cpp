@@ -21,11 +21,6 @@ game_object* CreateIdle(const object_template* tmpl, world* w) {
 
 }  // namespace
 
-uint8_t SaveGenericRecord(const game_object& o, record_writer& out) {
-  if (!out.WriteU32(1)) return 255;
-  return o.game_object::Save(out) == 0 ? 0 : 255;
-}
-
 game_object* CreateStar(const object_template* tmpl, world* w, uint32_t) {
   return CreateIdle<star>(tmpl, w);
 }
@@ -36,9 +31,9 @@ game_object* CreateBackdrop(const object_template* tmpl, world* w, uint32_t) {
   return CreateIdle<backdrop>(tmpl, w);
 }
 
-uint8_t star::Save(record_writer& out) const { return SaveGenericRecord(*this, out); }
+uint8_t star::Save(record_writer& out) const { return SaveVersioned(out); }
 uint8_t star::Load(record_reader& in) { return LoadVersioned(in); }
-uint8_t fog::Save(record_writer& out) const { return SaveGenericRecord(*this, out); }
+uint8_t fog::Save(record_writer& out) const { return SaveVersioned(out); }
 uint8_t fog::Load(record_reader& in) { return LoadVersioned(in); }
 
 intptr_t fog::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {

@@ -43,7 +43,3 @@ class backdrop : public fog {
 game_object* CreateStar(const object_template* tmpl, world* w, uint32_t param);
 game_object* CreateFog(const object_template* tmpl, world* w, uint32_t param);
 game_object* CreateBackdrop(const object_template* tmpl, world* w, uint32_t param);
-
-// The generic record (u32 version 1, then the base record) for classes that
-// add no fields; SaveVersioned itself would recurse through the virtual Save.
-uint8_t SaveGenericRecord(const game_object& o, record_writer& out);

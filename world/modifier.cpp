@@ -47,7 +47,7 @@ game_object* CreateModifier(const object_template* tmpl, world* w, uint32_t) {
   return NewObject<modifier>(tmpl, w);
 }
 
-uint8_t modifier::Save(record_writer& out) const { return SaveGenericRecord(*this, out); }
+uint8_t modifier::Save(record_writer& out) const { return SaveVersioned(out); }
 uint8_t modifier::Load(record_reader& in) { return LoadVersioned(in); }
 
 uint32_t modifier::Effect() const {

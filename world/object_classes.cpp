@@ -3,19 +3,17 @@
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/bomb.h"
-#include "world/carrier.h"
 #include "world/brick.h"
+#include "world/carrier.h"
 #include "world/craft.h"
 #include "world/decorations.h"
 #include "world/modifier.h"
 #include "world/particle.h"
 #include "world/projectiles.h"
-#include "world/record_stand_ins.h"
 
 // Object classes register here: include the class's header and put its
 // creator in the row of its template class. A null creator makes the plain
-// base object; the stand-ins of record_stand_ins.h keep the records of
-// classes still to come.
+// base object.
 
 namespace {
 
