@@ -1,6 +1,7 @@
 #include "shell/game_shell.h"
 
 #include <chrono>
+#include <new>
 #include <thread>
 
 #include "engine/game_system.h"
@@ -8,10 +9,7 @@
 #include "engine/sound_segment.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#if __has_include("world/game.h")
 #include "world/game.h"
-#define ZARVO_HAS_GAME 1
-#endif
 
 game_shell* g_game_shell = nullptr;
 
@@ -19,39 +17,6 @@ namespace {
 
 // The shell only ever runs inside a started engine.
 game_system& System() { return *g_game_system; }
-
-// Makes the game of the run. Null when it cannot be made.
-game* NewGame() {
-#ifdef ZARVO_HAS_GAME
-  return new (std::nothrow) game();
-#else
-  return nullptr;
-#endif
-}
-
-void DeleteGame(game* g) {
-#ifdef ZARVO_HAS_GAME
-  delete g;
-#else
-  (void)g;
-#endif
-}
-
-void StepGame(game* g) {
-#ifdef ZARVO_HAS_GAME
-  g->Step();
-#else
-  (void)g;
-#endif
-}
-
-void RestartPlayClock(game* g) {
-#ifdef ZARVO_HAS_GAME
-  g->ClockRef = TickMilliseconds();
-#else
-  (void)g;
-#endif
-}
 
 }  // namespace
 
@@ -75,7 +40,7 @@ game_shell::~game_shell() {
     s->Release();
     s = nullptr;
   }
-  DeleteGame(Game);
+  delete Game;
   Game = nullptr;
 }
 
@@ -143,7 +108,7 @@ uint8_t game_shell::Init() {
   }
 
   dialog.PushRange(5);
-  Game = NewGame();
+  Game = new (std::nothrow) game();
   dialog.PopRange();
 
   dialog.PushRange(50);
@@ -173,7 +138,7 @@ void game_shell::Frame() {
   int32_t steps = FrameCounter.GetDelta();
   if (steps > 3) steps = 3;  // the surplus is dropped, never made up
   for (int32_t i = 0; i < steps; ++i) {
-    if (Game) StepGame(Game);
+    if (Game) Game->Step();
     ++TickCount;
     g_memory_system.handle_stamp = (g_memory_system.handle_stamp + 1) | 1;
   }
@@ -183,7 +148,7 @@ void game_shell::OnActivate(uint8_t active) {
   if (!g_game_system) return;
   game_system& sys = System();
   if (active) {
-    if (Game) RestartPlayClock(Game);
+    if (Game) Game->ClockRef = TickMilliseconds();  // the inactive time is no play time
     FrameCounter.GetDelta();  // the inactive time is not replayed
     if (ActivateCounter.GetDelta() >= 1) sys.Audio.SetMusicVolume(sys.Config.MusicVolume);
   } else {
@@ -209,7 +174,7 @@ uint8_t game_shell::Deinit() {
   Players.Save("players.dat", nullptr);
 
   sys.Console.Print(0, "Destroy game");
-  DeleteGame(Game);
+  delete Game;
   Game = nullptr;
 
   sys.Console.Print(0, "Destroy sync counters");

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "shell/game_shell.h"
 #include "support/tga.h"
+#include "world/game.h"
 
 namespace {
 
@@ -207,3 +208,25 @@ TEST_F(ShellPictures, CursorKeysBlackAndFillsThirtyTwoSquare) {
 }
 
 TEST_F(ShellPictures, MissingCursorFails) { EXPECT_EQ(Shell->InitSurfaces(), 255); }
+
+TEST_F(ShellClock, StepsTheRunningGameAndKeepsInactiveTimeOutOfPlay) {
+  Shell.Game = new game();
+  Shell.Game->SetState(GAME_RUNNING);
+  const uint32_t tick = Shell.Game->Tick;
+  Clock.Advance(7 * kTick);
+  Shell.Frame();
+  EXPECT_EQ(Shell.Game->Tick - tick, 3u);
+  const uint32_t played = Shell.Game->PlayTime;
+
+  Shell.OnActivate(0);
+  System.Active = 0;
+  Clock.AdvanceMilliseconds(5000);
+  System.Active = 1;
+  Shell.OnActivate(1);
+  Clock.Advance(kTick);
+  Shell.Frame();
+  EXPECT_EQ(Shell.Game->Tick - tick, 4u);
+  EXPECT_LE(Shell.Game->PlayTime - played, 20u);
+  delete Shell.Game;
+  Shell.Game = nullptr;
+}

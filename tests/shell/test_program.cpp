@@ -80,7 +80,8 @@ TEST_F(Program, StateDuringTheRun) {
   uint32_t unkeyed = 1, keyed = 1;
   uint32_t ticks_seen = 0;
   size_t images = 0, icons = 0;
-  bool services = false;
+  bool services = false, has_game = false;
+  size_t episodes = 0, levels = 0;
   const program_report r = Run(12, [&](uint64_t pass) {
     if (pass != 11) return;
     ASSERT_NE(g_game_shell, nullptr);
@@ -94,6 +95,10 @@ TEST_F(Program, StateDuringTheRun) {
       }
     }
     services = g_game_system->Widgets.Services != nullptr;
+    has_game = g_game_shell->Game != nullptr;
+    episodes = g_game_shell->Episodes.Size();
+    for (const episode& e : g_game_shell->Episodes) levels += e.LevelList.Size();
+    EXPECT_EQ(g_game_shell->CurrentEpisode, g_game_shell->Episodes.Begin());
     unkeyed = g_game_shell->Images[220]->Pixels()[0];
     keyed = g_game_shell->Images[185]->Pixels()[0];
     EXPECT_EQ(g_game_system->ExeDirectory, Dir);
@@ -105,6 +110,12 @@ TEST_F(Program, StateDuringTheRun) {
   EXPECT_EQ(images, static_cast<size_t>(IMAGE_COUNT));
   EXPECT_EQ(icons, g_icon_entry_count);
   EXPECT_TRUE(services);
+  EXPECT_TRUE(has_game);
+  // The generated episodes, once the data has them: at least two of eight levels.
+  if (PathExists((std::string(ZARVO_GAME_DIR) + "/Levels").c_str())) {
+    EXPECT_GE(episodes, 2u);
+    EXPECT_GE(levels, 16u);
+  }
   EXPECT_EQ(unkeyed, 0xFF000000u);
   EXPECT_EQ(keyed, 0u);
 }
@@ -161,6 +172,26 @@ TEST_F(Program, LostDeviceSkipsDrawingUntilTheResetAndGoesOn) {
   // The cursor is bounded by the configured screen size.
   EXPECT_EQ(max_x, 639);
   EXPECT_EQ(max_y, 479);
+}
+
+TEST_F(Program, PathWithoutFolderRunsInTheCurrentDirectory) {
+  LinkGameData();
+  WriteConfig();
+  ASSERT_TRUE(SetCurrentDirectory(Dir.c_str()));
+  program_options o;
+  o.LockName = Lock.c_str();
+  o.ExecutablePath = "zarvo";
+  o.Clock = &Clock;
+  o.MaxPasses = 2;
+  o.WaitWhileInactive = false;
+  o.ShutdownWait = 0;
+  std::string exe_dir;
+  o.BeforePass = [&](uint64_t) { exe_dir = g_game_system->ExeDirectory; };
+  EXPECT_EQ(RunProgram(o).Outcome, PROGRAM_RAN);
+  SetCurrentDirectory(Cwd.c_str());
+  EXPECT_EQ(exe_dir, Dir);
+  EXPECT_TRUE(Exists("players.dat"));
+  EXPECT_TRUE(Exists("system.ini"));
 }
 
 TEST_F(Program, SecondCopyEndsAtOnce) {
