@@ -5,7 +5,7 @@
 #include "engine/random.h"
 #include "world/bat.h"
 #include "world/decorations.h"
-#include "world/floating_label.h"
+#include "world/label_sink.h"
 #include "world/game.h"
 #include "world/record_io.h"
 #include "world/score.h"

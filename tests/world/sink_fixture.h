@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/random.h"
-#include "world/floating_label.h"
+#include "world/label_sink.h"
 #include "world/game.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"

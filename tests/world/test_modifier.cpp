@@ -1,5 +1,10 @@
 #include <cmath>
 
+#include <string>
+
+#include "engine/game_system.h"
+#include "engine/widget.h"
+#include "engine/widget_fakes.h"
 #include "sink_fixture.h"
 #include "world/ball.h"
 #include "world/bat.h"
@@ -313,6 +318,36 @@ TEST(CapsuleTable, KindsRowsAndSounds) {
   int good = 0;
   for (const modifier_effect_row& r : kModifierEffects) good += r.Good;
   EXPECT_EQ(good, 12);  // all but speed up, bat shrink, small ball and cube
+}
+
+}  // namespace
+
+namespace {
+
+// Without a sink of its own the label goes to the running program's widgets.
+TEST_F(CapsuleTest, LabelsGoToTheProgramsWidgets) {
+  SetLabelSink(nullptr);
+  game_system system;
+  widget_test::fake_services services;
+  system.Widgets.Services = &services;
+  system.Config.ScreenWidth = 800;
+  system.Config.ScreenHeight = 600;
+  ASSERT_TRUE(system.TextStrings.LoadResource(105));
+  game_system* const old = g_game_system;
+  g_game_system = &system;
+  Drop(0x509)->OnMessage(OBJECT_TICK, 0, 0);
+  Drop(0x504)->OnMessage(OBJECT_TICK, 0, 0);  // two catches in one tick stack
+  g_game_system = old;
+  const text_widget* first = static_cast<const text_widget*>(system.Widgets.Find(0x232));
+  const text_widget* second = static_cast<const text_widget*>(system.Widgets.Find(0x233));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(std::u16string(first->Text), u"Big Ball ");
+  EXPECT_EQ(std::u16string(second->Text), u"Extra Ball");
+  EXPECT_EQ(first->Y, 280);
+  EXPECT_EQ(second->Y, 320);
+  EXPECT_EQ(first->ParentId, 0x200u);
+  system.Widgets.RemoveAll();
 }
 
 }  // namespace

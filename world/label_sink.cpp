@@ -1,4 +1,6 @@
-#include "world/floating_label.h"
+#include "world/label_sink.h"
+
+#include "engine/floating_label.h"
 
 namespace {
 label_sink* g_label_sink = nullptr;
@@ -11,5 +13,9 @@ label_sink* SetLabelSink(label_sink* sink) {
 }
 
 void ShowFloatingLabel(int32_t text_row) {
-  if (g_label_sink != nullptr) g_label_sink->ShowFloatingLabel(text_row);
+  if (g_label_sink != nullptr) {
+    g_label_sink->ShowFloatingLabel(text_row);
+  } else {
+    ShowFloatingLabelRow(text_row);
+  }
 }
