@@ -94,6 +94,21 @@ TEST_F(video, LostDeviceSkipsFramesUntilReInitCanReset) {
   EXPECT_EQ(Video().BeginFrame(), 0);
 }
 
+// After a reset whose sprite could not be made the device is ready but has no
+// sprite: frames keep failing, and the next ReInit makes the sprite again.
+TEST_F(video, ReInitRetriesTheSpriteAfterAResetLeftNone) {
+  Video().Sprite = nullptr;  // what a failed sprite creation leaves
+  Video().FpsFrames = 3;
+  EXPECT_EQ(Video().BeginFrame(), 255);
+  EXPECT_EQ(Video().ReInit(), 0);
+  EXPECT_NE(Video().Sprite, nullptr);
+  EXPECT_EQ(Video().FpsFrames, 0u);
+  EXPECT_EQ(Video().BeginFrame(), 0);
+  Video().EndFrame();
+  // A ready device with its sprite still has nothing to reset.
+  EXPECT_EQ(Video().ReInit(), 255);
+}
+
 TEST_F(video, TextureRequirementsEchoTheOneFormat) {
   int32_t w = 26, h = 40;
   uint32_t levels = 0, format = 22;
