@@ -38,11 +38,8 @@ std::string ExecutableDirectoryOf(const std::string& path) {
 uint8_t game_system::Init() {
   const std::string exe = ExecutablePathOverride.empty() ? ExecutablePath() : ExecutablePathOverride;
   ExeDirectory = ExecutableDirectoryOf(exe);
-  if (!ExeDirectory.empty() && SetCurrentDirectory(ExeDirectory.c_str())) {
-    ExeDirectory = GetCurrentDirectory();  // the resolved spelling
-  } else {
-    ExeDirectory = GetCurrentDirectory();
-  }
+  // Without a usable folder in the path, the folder the program was started in.
+  if (ExeDirectory.empty() || !SetCurrentDirectory(ExeDirectory.c_str())) ExeDirectory = GetCurrentDirectory();
 
   Config.SetDefaults();
   Config.Load("system.ini");

@@ -1,6 +1,7 @@
 #include "shell/game_shell.h"
 
 #include <chrono>
+#include <new>
 #include <thread>
 
 #include "engine/game_system.h"
@@ -8,10 +9,7 @@
 #include "engine/sound_segment.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#if __has_include("world/game.h")
 #include "world/game.h"
-#define ZARVO_HAS_GAME 1
-#endif
 
 game_shell* g_game_shell = nullptr;
 
@@ -19,39 +17,6 @@ namespace {
 
 // The shell only ever runs inside a started engine.
 game_system& System() { return *g_game_system; }
-
-// Makes the game of the run. Null when it cannot be made.
-game* NewGame() {
-#ifdef ZARVO_HAS_GAME
-  return new (std::nothrow) game();
-#else
-  return nullptr;
-#endif
-}
-
-void DeleteGame(game* g) {
-#ifdef ZARVO_HAS_GAME
-  delete g;
-#else
-  (void)g;
-#endif
-}
-
-void StepGame(game* g) {
-#ifdef ZARVO_HAS_GAME
-  g->Step();
-#else
-  (void)g;
-#endif
-}
-
-void RestartPlayClock(game* g) {
-#ifdef ZARVO_HAS_GAME
-  g->ClockRef = TickMilliseconds();
-#else
-  (void)g;
-#endif
-}
 
 }  // namespace
 
@@ -68,7 +33,14 @@ game_shell::game_shell() {
 game_shell::~game_shell() {
   if (g_game_system && g_game_system->Widgets.Services == &Services) g_game_system->Widgets.Services = nullptr;
   ReleasePictures();
-  DeleteGame(Game);
+  // Left over when start-up failed and no shutdown ran.
+  for (sound_segment*& s : Sounds) {
+    if (!s) continue;
+    if (g_game_system) g_game_system->Audio.UnloadSegment(s);
+    s->Release();
+    s = nullptr;
+  }
+  delete Game;
   Game = nullptr;
 }
 
@@ -122,14 +94,7 @@ uint8_t game_shell::Init() {
 
   sys.Console.Print(0, "Create sync counters");
   dialog.PushRange(5);
-  // The activation counter first, then the frame counter.
-  uint32_t id = sys.SyncCounters.GetFreeId();
-  sys.SyncCounters.Add(id, 50.0);
-  ActivateCounter.Attach(id);
-  id = sys.SyncCounters.GetFreeId();
-  sys.SyncCounters.Add(id, 50.0);
-  FrameCounter.Attach(id);
-  TickCount = 0;
+  CreateSyncCounters();
   dialog.PopRange();
 
   sys.Console.Print(0, "Init players list");
@@ -137,11 +102,13 @@ uint8_t game_shell::Init() {
   Players.Load("players.dat", nullptr);
   dialog.PopRange();
 
-  if (sys.Video.Device && !CursorSurface.empty())
-    sys.Video.Device->SetCursorImage(CursorSurface.data(), CURSOR_SIZE, CURSOR_SIZE);
+  if (!CursorSurface.empty()) {
+    sys.CursorImage = CursorSurface.data();
+    if (sys.Video.Device) sys.Video.Device->SetCursorImage(CursorSurface.data(), CURSOR_SIZE, CURSOR_SIZE);
+  }
 
   dialog.PushRange(5);
-  Game = NewGame();
+  Game = new (std::nothrow) game();
   dialog.PopRange();
 
   dialog.PushRange(50);
@@ -155,12 +122,23 @@ uint8_t game_shell::Init() {
   return 0;
 }
 
+void game_shell::CreateSyncCounters() {
+  sync_counter_list& counters = System().SyncCounters;
+  uint32_t id = counters.GetFreeId();
+  counters.Add(id, 50.0);
+  ActivateCounter.Attach(id);
+  id = counters.GetFreeId();
+  counters.Add(id, 50.0);
+  FrameCounter.Attach(id);
+  TickCount = 0;
+}
+
 void game_shell::Frame() {
   if (!g_game_system || g_game_system->Active == 0) return;
   int32_t steps = FrameCounter.GetDelta();
   if (steps > 3) steps = 3;  // the surplus is dropped, never made up
   for (int32_t i = 0; i < steps; ++i) {
-    if (Game) StepGame(Game);
+    if (Game) Game->Step();
     ++TickCount;
     g_memory_system.handle_stamp = (g_memory_system.handle_stamp + 1) | 1;
   }
@@ -170,7 +148,7 @@ void game_shell::OnActivate(uint8_t active) {
   if (!g_game_system) return;
   game_system& sys = System();
   if (active) {
-    if (Game) RestartPlayClock(Game);
+    if (Game) Game->ClockRef = TickMilliseconds();  // the inactive time is no play time
     FrameCounter.GetDelta();  // the inactive time is not replayed
     if (ActivateCounter.GetDelta() >= 1) sys.Audio.SetMusicVolume(sys.Config.MusicVolume);
   } else {
@@ -184,6 +162,7 @@ void game_shell::ReleasePictures() {
     t = nullptr;
   }
   ReleaseEpisodePictures(&Episodes);
+  if (g_game_system && g_game_system->CursorImage == CursorSurface.data()) g_game_system->CursorImage = nullptr;
   CursorSurface.clear();
 }
 
@@ -195,7 +174,7 @@ uint8_t game_shell::Deinit() {
   Players.Save("players.dat", nullptr);
 
   sys.Console.Print(0, "Destroy game");
-  DeleteGame(Game);
+  delete Game;
   Game = nullptr;
 
   sys.Console.Print(0, "Destroy sync counters");

@@ -68,6 +68,14 @@ class game_shell {
   // Makes `name` below the game directory the current folder: 1 when that
   // worked, 0 otherwise.
   uint8_t EnterSubdir(const char* name);
+  // Makes the activation counter, then the frame counter (50 Hz each), and
+  // starts the step count at 0.
+  void CreateSyncCounters();
+  // Loads the twelve fragment cells that start at position `*order_index` of
+  // the load order: a cell that fails ends its row of three, and the next row
+  // goes on in the next unfilled entry. Leaves `*order_index` at the last
+  // cell's position. 0.
+  uint8_t LoadFragmentCells(size_t* order_index);
 
   std::string GameDir;           // the executable's folder; the shell's files are read there
   sync_reader FrameCounter;      // the 50 Hz counter that drives Frame
@@ -90,7 +98,6 @@ class game_shell {
   uint32_t ShutdownWait = 2000;
 
  private:
-  uint8_t LoadFragmentCells(size_t* order_index);
   void ReleasePictures();
 };
 

@@ -10,6 +10,7 @@
 #include "shell/best_scores.h"
 #include "shell/game_shell.h"
 #include "shell/program_fixture.h"
+#include "support/tga.h"
 
 using files_test::bytes;
 
@@ -71,9 +72,16 @@ TEST_F(Program, StartsRunsAndShutsDownInOrder) {
 TEST_F(Program, StateDuringTheRun) {
   LinkGameData();
   WriteConfig();
+  // Plain files beside the program replace the package's: all black, to
+  // tell which entries keep black opaque.
+  const std::vector<uint32_t> black(160 * 120, 0xFF000000);
+  ASSERT_TRUE(files_test::WriteAll(Path("baticon01.tga"), test_tga::Encode(160, 120, black)));
+  ASSERT_TRUE(files_test::WriteAll(Path("logo.tga"), test_tga::Encode(160, 120, black)));
+  uint32_t unkeyed = 1, keyed = 1;
   uint32_t ticks_seen = 0;
   size_t images = 0, icons = 0;
-  bool services = false;
+  bool services = false, has_game = false;
+  size_t episodes = 0, levels = 0;
   const program_report r = Run(12, [&](uint64_t pass) {
     if (pass != 11) return;
     ASSERT_NE(g_game_shell, nullptr);
@@ -87,6 +95,12 @@ TEST_F(Program, StateDuringTheRun) {
       }
     }
     services = g_game_system->Widgets.Services != nullptr;
+    has_game = g_game_shell->Game != nullptr;
+    episodes = g_game_shell->Episodes.Size();
+    for (const episode& e : g_game_shell->Episodes) levels += e.LevelList.Size();
+    EXPECT_EQ(g_game_shell->CurrentEpisode, g_game_shell->Episodes.Begin());
+    unkeyed = g_game_shell->Images[220]->Pixels()[0];
+    keyed = g_game_shell->Images[185]->Pixels()[0];
     EXPECT_EQ(g_game_system->ExeDirectory, Dir);
     EXPECT_EQ(g_game_system->Video.Width, 640);
   });
@@ -96,6 +110,14 @@ TEST_F(Program, StateDuringTheRun) {
   EXPECT_EQ(images, static_cast<size_t>(IMAGE_COUNT));
   EXPECT_EQ(icons, g_icon_entry_count);
   EXPECT_TRUE(services);
+  EXPECT_TRUE(has_game);
+  // The generated episodes, once the data has them: at least two of eight levels.
+  if (PathExists((std::string(ZARVO_GAME_DIR) + "/Levels").c_str())) {
+    EXPECT_GE(episodes, 2u);
+    EXPECT_GE(levels, 16u);
+  }
+  EXPECT_EQ(unkeyed, 0xFF000000u);
+  EXPECT_EQ(keyed, 0u);
 }
 
 TEST_F(Program, CloseBoxEndsTheLoopThroughTheShutdown) {
@@ -131,6 +153,45 @@ TEST_F(Program, InactiveRunsNoFrameAndDoesNotReplayTheTime) {
   EXPECT_EQ(r.Frames, 40u - 25u);
   EXPECT_EQ(music_inactive, MUSIC_VOLUME_INACTIVE);
   EXPECT_EQ(after, before);  // 500 ms inactive, none of it stepped
+}
+
+TEST_F(Program, LostDeviceSkipsDrawingUntilTheResetAndGoesOn) {
+  LinkGameData();
+  WriteConfig();
+  uint8_t status_after = 99;
+  int32_t max_x = 0, max_y = 0;
+  const program_report r = Run(8, [&](uint64_t pass) {
+    if (pass == 3) g_game_system->Video.Device->SimulateLoss(DEVICE_NOT_RESET);
+    if (pass == 5) status_after = g_game_system->Video.Device->Status();
+    max_x = g_game_system->Input.Bounds[3];
+    max_y = g_game_system->Input.Bounds[4];
+  });
+  ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+  EXPECT_EQ(r.Frames, 8u);
+  EXPECT_EQ(status_after, DEVICE_READY);
+  // The cursor is bounded by the configured screen size.
+  EXPECT_EQ(max_x, 639);
+  EXPECT_EQ(max_y, 479);
+}
+
+TEST_F(Program, PathWithoutFolderRunsInTheCurrentDirectory) {
+  LinkGameData();
+  WriteConfig();
+  ASSERT_TRUE(SetCurrentDirectory(Dir.c_str()));
+  program_options o;
+  o.LockName = Lock.c_str();
+  o.ExecutablePath = "zarvo";
+  o.Clock = &Clock;
+  o.MaxPasses = 2;
+  o.WaitWhileInactive = false;
+  o.ShutdownWait = 0;
+  std::string exe_dir;
+  o.BeforePass = [&](uint64_t) { exe_dir = g_game_system->ExeDirectory; };
+  EXPECT_EQ(RunProgram(o).Outcome, PROGRAM_RAN);
+  SetCurrentDirectory(Cwd.c_str());
+  EXPECT_EQ(exe_dir, Dir);
+  EXPECT_TRUE(Exists("players.dat"));
+  EXPECT_TRUE(Exists("system.ini"));
 }
 
 TEST_F(Program, SecondCopyEndsAtOnce) {
