@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/random.h"
+#include "engine/file_handle.h"
 #include "shell/episodes.h"
 #include "world/ball.h"
 #include "world/bat.h"
@@ -71,6 +72,16 @@ std::vector<level_ref> AllLevels() {
     for (const level_ref& l : ListedLevels(p)) out.push_back(l);
   out.push_back({"back.lev", GamePackage()});
   return out;
+}
+
+// A member of a package read whole through the game's file layer; empty when missing.
+std::vector<uint8_t> ReadMember(const char* name, const std::string& package) {
+  file_handle* f = FileOpenRead(name, package.c_str(), 1);
+  if (f == nullptr) return {};
+  std::vector<uint8_t> out(FileGetSize(f));
+  const bool ok = FileRead(f, out.data(), uint32_t(out.size()), nullptr);
+  FileClose(f);
+  return ok ? out : std::vector<uint8_t>();
 }
 
 uint32_t KindOf(const game_object* o) { return o->Template != nullptr ? o->Template->KindId : 0; }
@@ -149,6 +160,17 @@ TEST_F(LevelsTest, TwoEpisodesOfEightLevelsAtLeastWithListAndPicture) {
   for (const std::string& p : packages) {
     const std::vector<level_ref> levels = ListedLevels(p);
     EXPECT_GE(levels.size(), 8u) << p;
+    const std::vector<uint8_t> list = ReadMember("levels.ini", p);
+    ASSERT_GE(list.size(), 2u) << p;
+    EXPECT_EQ(list[0], 0xFF);
+    EXPECT_EQ(list[1], 0xFE);
+    EXPECT_EQ(list.size() % 2, 0u) << "UTF-16 code units";
+    // An uncompressed true-colour TGA of exactly the menu's 160 x 120.
+    const std::vector<uint8_t> picture = ReadMember("episode.tga", p);
+    ASSERT_GE(picture.size(), 18u) << p;
+    EXPECT_EQ(picture[2], 2);
+    EXPECT_EQ(picture[12] | picture[13] << 8, 160);
+    EXPECT_EQ(picture[14] | picture[15] << 8, 120);
     std::set<std::string> names;
     for (const level_ref& l : levels) EXPECT_TRUE(names.insert(l.File).second) << p << ": " << l.File << " twice";
   }
@@ -249,11 +271,12 @@ TEST_F(LevelsTest, EveryLevelRunsFiveHundredStepsWithoutNonFiniteValues) {
 }
 
 // Behind the menus nobody serves: the ball of "back.lev" must be set going
-// by the field itself and stay in it.
+// by the field itself and stay in it, and the field must not run out of
+// bricks (the end check would stop the ball) for minutes on end.
 TEST_F(LevelsTest, MenuBackgroundKeepsItsBallGoing) {
   ASSERT_EQ(Load({"back.lev", GamePackage()}), 0);
   Game->SetState(GAME_RUNNING);
-  for (int step = 0; step < 1500; ++step) {
+  for (int step = 0; step < 5 * 60 * 50; ++step) {
     Game->Tick = 1;  // as the menu view holds it
     Game->Step();
   }
@@ -263,6 +286,8 @@ TEST_F(LevelsTest, MenuBackgroundKeepsItsBallGoing) {
   ASSERT_NE(b, nullptr) << "the ball left the field";
   const dReal* v = dBodyGetLinearVel(b->Body);
   EXPECT_GT(std::sqrt(v[0] * v[0] + v[1] * v[1]), 1.0) << "the ball is not moving";
+  EXPECT_EQ(Game->State, GAME_RUNNING);
+  EXPECT_GE(CountingBricks(*W), 1);
 }
 
 TEST(LevelDump, ListsALevelFromItsPackage) {
