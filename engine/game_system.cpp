@@ -1,5 +1,7 @@
 #include "engine/game_system.h"
 
+#include "platform/files.h"
+
 game_system* g_game_system = nullptr;
 
 game_system::game_system() = default;
@@ -21,5 +23,82 @@ uint8_t game_system::LoadTextStrings() {
   TextStrings.Clear();
   const int id = TextStringsResourceId(Config.Language);
   if (id == 0 || !TextStrings.LoadResource(id)) return 255;
+  return 0;
+}
+
+std::string ExecutableDirectoryOf(const std::string& path) {
+  std::string unquoted;
+  for (char c : path)
+    if (c != '"') unquoted += c;
+  const size_t cut = unquoted.find_last_of("/\\");
+  if (cut == std::string::npos || cut == 0) return std::string();
+  return unquoted.substr(0, cut);
+}
+
+uint8_t game_system::Init() {
+  const std::string exe = ExecutablePathOverride.empty() ? ExecutablePath() : ExecutablePathOverride;
+  ExeDirectory = ExecutableDirectoryOf(exe);
+  // Without a usable folder in the path, the folder the program was started in.
+  if (ExeDirectory.empty() || !SetCurrentDirectory(ExeDirectory.c_str())) ExeDirectory = GetCurrentDirectory();
+
+  Config.SetDefaults();
+  Config.Load("system.ini");
+  Console.Init(Config.ConsoleFlags & CONSOLE_LOG_FILE);
+
+  Console.Print(0, "Loading text strings");
+  if (LoadTextStrings() != 0) return 255;
+  Console.Print(0, "Check DirectX Version");
+  if (CheckDirectXVersion() != 0) return 255;
+  if (CreateMainWindow() != 0) return 255;
+
+  const uint8_t windowed = (Config.VideoFlags & VIDEO_WINDOW_MODE) ? 1 : 0;
+  Console.Print(0, "Initializing video system");
+  if (Video.Init(&Window, Config.ScreenWidth, Config.ScreenHeight, windowed) != 0) return 255;
+  Console.Print(0, "Intializing input system");
+  if (Input.Init(&Window, 0, Video.Width - 1, 0, Video.Height - 1, 0, 1920, windowed) != 0) return 255;
+
+  Console.Print(0, "Initializing audio system");
+  Audio.Init(&Window);  // a failed start leaves the game silent
+  Audio.SetSoundVolume(Config.SoundVolume);
+  Audio.SetMusicVolume(Config.MusicVolume);
+  Audio.SetSearchDirectory(ExeDirectory.c_str());
+  Audio.SetPackagePath((ExeDirectory + "/game.dat").c_str());
+  return 0;
+}
+
+uint8_t game_system::CreateMainWindow() {
+  const bool windowed = (Config.VideoFlags & VIDEO_WINDOW_MODE) != 0;
+  return Window.Open("Zarvo", Config.ScreenWidth, Config.ScreenHeight, windowed) == 0 ? 0 : 255;
+}
+
+void game_system::Frame() {
+  if (!Active) return;
+  Input.Update();
+  // Full screen has no system pointer: the device draws it at the input's position.
+  if (!Video.Windowed && Video.Device) Video.Device->SetCursorPosition(Input.CursorX, Input.CursorY);
+  Widgets.DispatchInput(Input);
+  Widgets.Update();
+  Widgets.Animate();
+  if (Video.BeginFrame() == 0) {
+    Widgets.Draw(&Video);
+    Video.EndFrame();
+    return;
+  }
+  // Lost: nothing is drawn until a reset succeeds; the next frame tries again.
+  if (Video.ReInit() == 0 && CursorImage && Video.Device) Video.Device->SetCursorImage(CursorImage, 32, 32);
+}
+
+uint8_t game_system::Deinit() {
+  SetCurrentDirectory(ExeDirectory.c_str());
+  Console.Print(0, "Saving configuration");
+  Config.Save("system.ini");
+  Console.Print(0, "Deintializing video system");
+  Video.Deinit();
+  Console.Print(0, "Deintializing input system");
+  Input.Deinit();
+  Console.Print(0, "Deintializing audio system");
+  Audio.Deinit();
+  // The window outlives the device drawn into it.
+  Window.Close();
   return 0;
 }

@@ -16,12 +16,29 @@
 #include "engine/text_strings.h"
 #include "engine/video_system.h"
 #include "engine/widget_system.h"
+#include "platform/window.h"
 
 class game_system {
  public:
   game_system();
   game_system(const game_system&) = delete;
   game_system& operator=(const game_system&) = delete;
+
+  // Starts every engine service in order: folder, settings, log, texts, the
+  // graphics check, window, video, input, audio. 0, or 255 at the first step
+  // that fails (nothing before it is undone). A failed audio start is no
+  // failure: the game runs silent.
+  uint8_t Init();
+  // One engine frame: input, widgets, drawing (or a reset of a lost device).
+  // Does nothing while the application is inactive.
+  void Frame();
+  // Saves "system.ini" in the executable's folder and stops the services. 0.
+  uint8_t Deinit();
+  // Creates and shows the main window at the configured size. 0 or 255.
+  uint8_t CreateMainWindow();
+  // The main window's end: the main loop stops at its next pass and shutdown
+  // follows; the window itself goes once the drawing device is gone.
+  void DestroyMainWindow() { QuitRequested = 1; }
 
   // Empties `TextStrings` and loads the table of the configured language.
   // 0, or 255 when the program has no table for it.
@@ -30,7 +47,7 @@ class game_system {
   // too old: 0 to go on, 255 to end start-up.
   uint8_t CheckDirectXVersion();
 
-  // Instance and Window come here with the main window.
+  window Window;             // the main window; not open until CreateMainWindow
   game_config Config;        // the settings of "system.ini"
   std::string ExeDirectory;  // directory of the executable, no trailing separator
   uint8_t Active = 1;        // 1 while the application is active
@@ -42,7 +59,19 @@ class game_system {
   loading_dialog LoadingDialog;  // the start-up progress panel
   audio_system Audio;        // sound effects and music
   widget_system Widgets;     // every interface element of every screen
+
+  // The program's path as the system reports it; empty: the running
+  // executable's (tests point it elsewhere).
+  std::string ExecutablePathOverride;
+  // The 32 x 32 pointer image (ARGB), handed to the device again after a
+  // reset; set by the shell, not owned; null for none.
+  const uint32_t* CursorImage = nullptr;
+  uint8_t QuitRequested = 0;  // 1 once the main window was destroyed
 };
+
+// The directory part of an executable path: every '"' dropped, cut at the
+// last '/' (or '\\'). Empty when the separator is missing or first.
+std::string ExecutableDirectoryOf(const std::string& path);
 
 // The engine object of the running program; null until the entry point sets it.
 extern game_system* g_game_system;

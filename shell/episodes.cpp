@@ -11,7 +11,7 @@
 #include "engine/video_system.h"
 #include "engine/whole_file.h"
 #include "platform/files.h"
-#include "platform/image_load.h"
+#include "shell/picture_fit.h"
 
 namespace {
 
@@ -116,19 +116,13 @@ uint8_t episode::LoadPicture(video_system& video) {
   if (video.CreateTexture(EPISODE_PICTURE_WIDTH, EPISODE_PICTURE_HEIGHT, 1, 0, TEXTURE_FORMAT_A8R8G8B8,
                           TEXTURE_POOL_MANAGED, &Picture) != 0)
     return 255;
-  image picture;
-  bool made = DecodeImage(file.Data(), file.Size(), &picture) == 0 && video.Device != nullptr;
-  if (made) {
-    // Not scaled: a larger picture is cut at the right and bottom, a smaller
-    // one leaves transparent black.
-    std::vector<uint32_t> pixels(static_cast<size_t>(EPISODE_PICTURE_WIDTH) * EPISODE_PICTURE_HEIGHT, 0);
-    const int32_t w = picture.Width < EPISODE_PICTURE_WIDTH ? picture.Width : EPISODE_PICTURE_WIDTH;
-    const int32_t h = picture.Height < EPISODE_PICTURE_HEIGHT ? picture.Height : EPISODE_PICTURE_HEIGHT;
-    for (int32_t y = 0; y < h; ++y)
-      std::memcpy(&pixels[static_cast<size_t>(y) * EPISODE_PICTURE_WIDTH],
-                  &picture.Pixels[static_cast<size_t>(y) * picture.Width], static_cast<size_t>(w) * 4);
-    made = video.Device->UpdateTexture(Picture, pixels.data()) == 0;
-  }
+  // Not scaled: a larger picture is cut at the right and bottom, a smaller
+  // one leaves transparent black.
+  std::vector<uint32_t> pixels;
+  const bool made = video.Device != nullptr &&
+                    FitPicture(file.Data(), file.Size(), EPISODE_PICTURE_WIDTH, EPISODE_PICTURE_HEIGHT, 0,
+                               &pixels) == 0 &&
+                    video.Device->UpdateTexture(Picture, pixels.data()) == 0;
   if (!made) {
     video_system::ReleaseTexture(Picture);
     Picture = nullptr;

@@ -47,7 +47,7 @@ std::string DumpWorld(const world& w) {
     const dReal* p = o->GetPosition();
     Append(&out, "%4d kind 0x%03x type 0x%04x at %.4f %.4f %.4f heading %.4f state %d image %d%s%s\n",
            index, o->Template != nullptr ? o->Template->KindId : 0, o->GetType(), p[0], p[1], p[2],
-           o->Heading(), o->State, o->Image, o->Body != nullptr ? " body" : "",
+           o->Heading() + 0.0f, o->State, o->Image, o->Body != nullptr ? " body" : "",
            o->Geom != nullptr ? " geom" : "");
   }
   // Each joint once, found from the bodies in list order.
@@ -65,9 +65,17 @@ std::string DumpWorld(const world& w) {
       const int type = dJointGetType(j);
       if (type == dJointTypeBall) dJointGetBallAnchor(j, a);
       if (type == dJointTypeHinge) dJointGetHingeAnchor(j, a);
-      Append(&joints, "%4d %s %d - %d anchor %.4f %.4f %.4f\n", count++, JointName(type),
-             IndexOfBody(w, dJointGetBody(j, 0)), IndexOfBody(w, dJointGetBody(j, 1)), a[0], a[1],
-             a[2]);
+      char ends[2][16];
+      for (int e = 0; e < 2; ++e) {
+        const int at = IndexOfBody(w, dJointGetBody(j, e));
+        if (at < 0) {
+          std::snprintf(ends[e], sizeof(ends[e]), "static");
+        } else {
+          std::snprintf(ends[e], sizeof(ends[e]), "%d", at);
+        }
+      }
+      Append(&joints, "%4d %s %s - %s anchor %.4f %.4f %.4f\n", count++, JointName(type), ends[0],
+             ends[1], a[0], a[1], a[2]);
     }
   }
   seen.FreeBuffer();

@@ -1,10 +1,10 @@
 #include "world/level_file.h"
 
 #include <cmath>
+#include <new>
 
 #include "engine/file_handle.h"
 #include "engine/file_replace.h"
-#include "world/file_records.h"
 #include "world/game.h"
 #include "world/world.h"
 
@@ -244,10 +244,14 @@ uint8_t LoadLevel(world& w, record_reader& in) {
 
 uint8_t SaveLevelFile(const world& w, const char* name) {
   if (name == nullptr) return 255;
+  // Built in memory first, so the file sees one write rather than one per field.
+  memory_writer bytes;
+  if (SaveLevel(w, bytes) != 0) return 255;
   file_replacement replacement;
   if (!replacement.Open(name)) return 255;
-  file_record_writer out(replacement.Handle());
-  if (SaveLevel(w, out) != 0) return 255;  // the replacement abandons itself
+  if (!FileWrite(replacement.Handle(), bytes.Bytes.Begin(), static_cast<uint32_t>(bytes.Bytes.Size()))) {
+    return 255;  // the replacement abandons itself
+  }
   return replacement.Commit() ? 0 : 255;
 }
 
@@ -255,8 +259,15 @@ uint8_t LoadLevelFile(world& w, const char* name, const char* package_or_null) {
   if (name == nullptr) return 255;
   file_handle* const file = FileOpenRead(name, package_or_null, FILE_MODE_ANY);
   if (file == nullptr) return 255;
-  file_record_reader in(file);
-  uint8_t result = LoadLevel(w, in);
+  // Read whole (levels are small), then parsed from memory: one read, not one per field.
+  const uint32_t size = FileGetSize(file);
+  uint8_t* const data = new (std::nothrow) uint8_t[size != 0 ? size : 1];
+  uint8_t result = 255;
+  if (data != nullptr && FileRead(file, data, size, nullptr)) {
+    memory_reader in(data, size);
+    result = LoadLevel(w, in);
+  }
+  delete[] data;
   if (!FileClose(file)) result = 255;
   return result;
 }

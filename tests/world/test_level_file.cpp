@@ -260,3 +260,48 @@ TEST_F(LevelFileTest, FailedWriteReportsFailure) {
 }
 
 }  // namespace
+
+#include "../engine/files_test_support.h"
+
+namespace {
+
+TEST_F(LevelFileTest, LoadsFromAPackageMember) {
+  BuildEveryRecord(*W);
+  const std::vector<uint8_t> level = SaveToBytes(*W);
+  const std::string zip = std::string(ZARVO_BINARY_DIR) + "/objects_levels.zip";
+  ASSERT_TRUE(files_test::WriteAll(zip, files_test::BuildZip({{"stored_objects.lev", level, 0, "", ""},
+                                      {"packed_objects.lev", level, 8, "", ""}})));
+  for (const char* name : {"stored_objects.lev", "packed_objects.lev"}) {
+    game other;
+    ASSERT_EQ(other.LoadLevel(name, zip.c_str()), 0) << name;
+    EXPECT_EQ(SaveToBytes(*other.World), level) << name;
+  }
+  game other;
+  EXPECT_EQ(other.LoadLevel("missing_objects.lev", zip.c_str()), 255);
+  std::remove(zip.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelFileTest, BuiltLevelsAreTheSameBytesForTheSameSeed) {
+  auto build = [](world& w, uint32_t seed) {
+    BeginLevel(w, true, seed);
+    game_object* a = PlaceObject(w, 0x111, 3.0f, 6.0f, kPlayPlaneZ, 0.5f);
+    PlaceObject(w, 0x116, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
+    EXPECT_TRUE(JoinBall(w, a, nullptr, 3.0f, 6.2f));
+    EXPECT_FALSE(JoinBall(w, a, a, 3.0f, 6.2f));
+    EXPECT_FALSE(JoinHinge(w, static_cast<game_object*>(nullptr), a, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(PlaceObject(w, 0x999, 3.0f, 6.0f, kPlayPlaneZ, 0.0f), nullptr);
+    return SaveToBytes(w);
+  };
+  game one, two;
+  const std::vector<uint8_t> a = build(*one.World, 5);
+  const std::vector<uint8_t> b = build(*two.World, 5);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(build(*two.World, 6), a) << "another seed, another sky";
+  EXPECT_EQ(CountKind(0x701), 0);
+}
+
+}  // namespace

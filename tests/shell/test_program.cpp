@@ -1,0 +1,320 @@
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#include "engine/game_system.h"
+#include "engine/package_file.h"
+#include "engine/file_handle.h"
+#include "platform/events.h"
+#include "platform/instance_lock.h"
+#include "shell/best_scores.h"
+#include "shell/game_shell.h"
+#include "shell/program_fixture.h"
+#include "support/tga.h"
+
+using files_test::bytes;
+
+namespace {
+
+// The generated package without the named members, stored uncompressed.
+bytes PackageWithout(const std::vector<std::string>& left_out) {
+  const std::string path = std::string(ZARVO_GAME_DIR) + "/game.dat";
+  package_file package(path.c_str(), true);
+  std::vector<files_test::zip_member> members;
+  for (size_t i = 0; i < package.EntryCount(); ++i) {
+    const std::string name = package.EntryAt(i).Name;
+    bool skip = false;
+    for (const std::string& l : left_out) skip = skip || l == name;
+    if (skip) continue;
+    file_handle* f = FileOpenRead(name.c_str(), path.c_str(), FILE_MODE_PACKAGE_ONLY);
+    EXPECT_NE(f, nullptr) << name;
+    if (!f) continue;
+    bytes data(FileGetSize(f));
+    EXPECT_TRUE(FileRead(f, data.data(), static_cast<uint32_t>(data.size()), nullptr));
+    FileClose(f);
+    members.push_back({name, data, 0, "", ""});
+  }
+  return files_test::BuildZip(members);
+}
+
+}  // namespace
+
+using Program = program_fixture;
+
+TEST_F(Program, StartsRunsAndShutsDownInOrder) {
+  LinkGameData();
+  WriteConfig();
+  const program_report r = Run(30);
+  ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+  EXPECT_EQ(r.Frames, 30u);
+  EXPECT_TRUE(Exists("system.ini"));
+  EXPECT_TRUE(Exists("players.dat"));
+  bytes players;
+  ASSERT_TRUE(files_test::ReadAll(Path("players.dat"), &players));
+  EXPECT_EQ(players, bytes({0, 0, 0, 0}));
+
+  const std::vector<std::string> wanted = {
+      "Loading text strings", "Check DirectX Version", "Initializing video system",
+      "Intializing input system", "Initializing audio system", "Start game shell initialisation",
+      "Start surfaces initialisation", "Start fonts initialisation", "Start sounds initialisation",
+      "Create sync counters", "Init players list", "Start textures initialisation",
+      "Start deinit game shell", "Save players list", "Destroy game", "Destroy sync counters",
+      "Release surfaces", "Saving configuration", "Deintializing video system",
+      "Deintializing input system", "Deintializing audio system"};
+  const std::vector<std::string> log = Log();
+  size_t at = 0;
+  for (const std::string& line : log)
+    if (at < wanted.size() && line == wanted[at]) ++at;
+  EXPECT_EQ(at, wanted.size()) << "missing or out of order: " << (at < wanted.size() ? wanted[at] : "");
+  fprintf(stderr, "start-up to the end of the shell's start-up: %.3f s\n", r.StartupSeconds);
+}
+
+TEST_F(Program, StateDuringTheRun) {
+  LinkGameData();
+  WriteConfig();
+  // Plain files beside the program replace the package's: all black, to
+  // tell which entries keep black opaque.
+  const std::vector<uint32_t> black(160 * 120, 0xFF000000);
+  ASSERT_TRUE(files_test::WriteAll(Path("baticon01.tga"), test_tga::Encode(160, 120, black)));
+  ASSERT_TRUE(files_test::WriteAll(Path("logo.tga"), test_tga::Encode(160, 120, black)));
+  uint32_t unkeyed = 1, keyed = 1;
+  uint32_t ticks_seen = 0;
+  size_t images = 0, icons = 0;
+  bool services = false, has_game = false;
+  size_t episodes = 0, levels = 0;
+  const program_report r = Run(12, [&](uint64_t pass) {
+    if (pass != 11) return;
+    ASSERT_NE(g_game_shell, nullptr);
+    ticks_seen = g_game_shell->TickCount;
+    for (int i = 0; i < IMAGE_COUNT; ++i) {
+      if (!g_game_shell->Images[i]) continue;
+      ++images;
+      if (IsIconEntry(i)) {
+        ++icons;
+        EXPECT_EQ(g_game_shell->Images[i]->Width(), 48);
+      }
+    }
+    services = g_game_system->Widgets.Services != nullptr;
+    has_game = g_game_shell->Game != nullptr;
+    episodes = g_game_shell->Episodes.Size();
+    for (const episode& e : g_game_shell->Episodes) levels += e.LevelList.Size();
+    EXPECT_EQ(g_game_shell->CurrentEpisode, g_game_shell->Episodes.Begin());
+    unkeyed = g_game_shell->Images[220]->Pixels()[0];
+    keyed = g_game_shell->Images[185]->Pixels()[0];
+    EXPECT_EQ(g_game_system->ExeDirectory, Dir);
+    EXPECT_EQ(g_game_system->Video.Width, 640);
+  });
+  ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+  // One 20 ms tick before each of the 11 frames that ran by then.
+  EXPECT_EQ(ticks_seen, 11u);
+  EXPECT_EQ(images, static_cast<size_t>(IMAGE_COUNT));
+  EXPECT_EQ(icons, g_icon_entry_count);
+  EXPECT_TRUE(services);
+  EXPECT_TRUE(has_game);
+  // The generated episodes, once the data has them: at least two of eight levels.
+  if (PathExists((std::string(ZARVO_GAME_DIR) + "/Levels").c_str())) {
+    EXPECT_GE(episodes, 2u);
+    EXPECT_GE(levels, 16u);
+  }
+  EXPECT_EQ(unkeyed, 0xFF000000u);
+  EXPECT_EQ(keyed, 0u);
+}
+
+TEST_F(Program, CloseBoxEndsTheLoopThroughTheShutdown) {
+  LinkGameData();
+  WriteConfig();
+  const program_report r = Run(0, [](uint64_t pass) {
+    if (pass == 4) HandleProgramEvent(platform_event{EVENT_CLOSE});
+  });
+  ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+  EXPECT_EQ(r.Frames, 4u);
+  EXPECT_TRUE(Exists("system.ini"));
+  EXPECT_TRUE(Exists("players.dat"));
+}
+
+TEST_F(Program, InactiveRunsNoFrameAndDoesNotReplayTheTime) {
+  LinkGameData();
+  WriteConfig();
+  uint32_t before = 0, after = 0;
+  int32_t music_inactive = 1;
+  const program_report r = Run(40, [&](uint64_t pass) {
+    if (pass == 5) {
+      HandleProgramEvent(platform_event{EVENT_DEACTIVATE});
+      music_inactive = g_game_system->Audio.Disabled ? MUSIC_VOLUME_INACTIVE : g_game_system->Audio.MusicVolume;
+      before = g_game_shell->TickCount;
+    }
+    if (pass == 30) {
+      EXPECT_EQ(g_game_shell->TickCount, before);
+      HandleProgramEvent(platform_event{EVENT_ACTIVATE});
+    }
+    if (pass == 31) after = g_game_shell->TickCount;
+  });
+  ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+  EXPECT_EQ(r.Frames, 40u - 25u);
+  EXPECT_EQ(music_inactive, MUSIC_VOLUME_INACTIVE);
+  EXPECT_EQ(after, before);  // 500 ms inactive, none of it stepped
+}
+
+TEST_F(Program, LostDeviceSkipsDrawingUntilTheResetAndGoesOn) {
+  LinkGameData();
+  WriteConfig();
+  uint8_t status_after = 99;
+  int32_t max_x = 0, max_y = 0;
+  const program_report r = Run(8, [&](uint64_t pass) {
+    if (pass == 3) g_game_system->Video.Device->SimulateLoss(DEVICE_NOT_RESET);
+    if (pass == 5) status_after = g_game_system->Video.Device->Status();
+    max_x = g_game_system->Input.Bounds[3];
+    max_y = g_game_system->Input.Bounds[4];
+  });
+  ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+  EXPECT_EQ(r.Frames, 8u);
+  EXPECT_EQ(status_after, DEVICE_READY);
+  // The cursor is bounded by the configured screen size.
+  EXPECT_EQ(max_x, 639);
+  EXPECT_EQ(max_y, 479);
+}
+
+TEST_F(Program, PathWithoutFolderRunsInTheCurrentDirectory) {
+  LinkGameData();
+  WriteConfig();
+  ASSERT_TRUE(SetCurrentDirectory(Dir.c_str()));
+  program_options o;
+  o.LockName = Lock.c_str();
+  o.ExecutablePath = "zarvo";
+  o.Clock = &Clock;
+  o.MaxPasses = 2;
+  o.WaitWhileInactive = false;
+  o.ShutdownWait = 0;
+  std::string exe_dir;
+  o.BeforePass = [&](uint64_t) { exe_dir = g_game_system->ExeDirectory; };
+  EXPECT_EQ(RunProgram(o).Outcome, PROGRAM_RAN);
+  SetCurrentDirectory(Cwd.c_str());
+  EXPECT_EQ(exe_dir, Dir);
+  EXPECT_TRUE(Exists("players.dat"));
+  EXPECT_TRUE(Exists("system.ini"));
+}
+
+TEST_F(Program, SecondCopyEndsAtOnce) {
+  LinkGameData();
+  WriteConfig();
+  instance_lock first;
+  ASSERT_TRUE(first.Acquire(Lock.c_str()));
+  const program_report r = Run(5);
+  EXPECT_EQ(r.Outcome, PROGRAM_ANOTHER_COPY_RUNS);
+  EXPECT_FALSE(Exists("console.log"));
+  EXPECT_FALSE(Exists("players.dat"));
+}
+
+TEST_F(Program, LockIsHeldForTheRunAndFreedAfter) {
+  LinkGameData();
+  WriteConfig();
+  bool locked_during = false;
+  Run(3, [&](uint64_t) {
+    instance_lock probe;
+    locked_during = !probe.Acquire(Lock.c_str());
+  });
+  EXPECT_TRUE(locked_during);
+  instance_lock after;
+  EXPECT_TRUE(after.Acquire(Lock.c_str()));
+}
+
+// Broken start-up files: each ends or goes on as the game defines, and a
+// best-scores file is never lost.
+TEST_F(Program, MissingPackageEndsStartUpAndKeepsTheScores) {
+  WriteConfig();
+  bytes ini_before;
+  ASSERT_TRUE(files_test::ReadAll(Path("system.ini"), &ini_before));
+  const bytes scores = {1, 0, 0, 0, 1, 0, 0, 0};  // a count of 1 and a cut record
+  ASSERT_TRUE(files_test::WriteAll(Path("players.dat"), scores));
+  const program_report r = Run(5);
+  EXPECT_EQ(r.Outcome, PROGRAM_SHELL_FAILED);
+  EXPECT_EQ(Log().back(), "Start surfaces initialisation");
+  bytes after;
+  ASSERT_TRUE(files_test::ReadAll(Path("players.dat"), &after));
+  EXPECT_EQ(after, scores);
+  // Start-up failures save nothing.
+  bytes ini;
+  ASSERT_TRUE(files_test::ReadAll(Path("system.ini"), &ini));
+  EXPECT_EQ(ini, ini_before);
+}
+
+TEST_F(Program, MissingSoundEndsStartUp) {
+  WriteConfig();
+  ASSERT_TRUE(files_test::WriteAll(Path("game.dat"), PackageWithout({"click.wav"})));
+  const program_report r = Run(5);
+  EXPECT_EQ(r.Outcome, PROGRAM_SHELL_FAILED);
+  EXPECT_EQ(Log().back(), "Start sounds initialisation");
+  EXPECT_FALSE(Logged("Create sync counters"));
+  EXPECT_FALSE(Exists("players.dat"));
+}
+
+TEST_F(Program, MissingPictureEndsStartUpAfterTheEntriesBeforeIt) {
+  WriteConfig();
+  ASSERT_TRUE(files_test::WriteAll(Path("game.dat"), PackageWithout({"modifiers.tga"})));
+  const program_report r = Run(5);
+  EXPECT_EQ(r.Outcome, PROGRAM_SHELL_FAILED);
+  EXPECT_EQ(Log().back(), "Start textures initialisation");
+}
+
+TEST_F(Program, TruncatedScoresFileKeepsWhatItHeld) {
+  LinkGameData();
+  WriteConfig();
+  players_list list;
+  for (uint32_t i = 0; i < 3; ++i) {
+    player_record rec;
+    rec.Name[0] = u'A' + i;
+    std::snprintf(rec.Episode, sizeof rec.Episode, "e%u.epi", i);
+    rec.Score = 100 - i;
+    list.PushBack(rec);
+  }
+  ASSERT_EQ(list.Save(Path("players.dat").c_str(), nullptr), 0);
+  bytes file;
+  ASSERT_TRUE(files_test::ReadAll(Path("players.dat"), &file));
+  file.resize(4 + 2 * 184 + 2);  // two records and two bytes of the third
+  ASSERT_TRUE(files_test::WriteAll(Path("players.dat"), file));
+  ASSERT_EQ(Run(3).Outcome, PROGRAM_RAN);
+  players_list back;
+  ASSERT_EQ(back.Load(Path("players.dat").c_str(), nullptr), 0);
+  ASSERT_EQ(back.Count(), 2u);
+  EXPECT_STREQ(back.Begin()->Value.Episode, "e0.epi");
+  EXPECT_EQ(back.Begin()->Next->Value.Score, 99u);
+}
+
+TEST_F(Program, BrokenEpisodePackageIsLeftOut) {
+  Link("game.dat");
+  WriteConfig();
+  ASSERT_EQ(mkdir(Path("Levels").c_str(), 0755), 0);
+  ASSERT_TRUE(files_test::WriteAll(Path("Levels/broken.epi"),
+                                   files_test::BuildZip({{"levels.ini", bytes{0xFF}, 0, "", ""}})));
+  size_t episodes = 99;
+  ASSERT_EQ(Run(3, [&](uint64_t) { episodes = g_game_shell->Episodes.Size(); }).Outcome, PROGRAM_RAN);
+  EXPECT_EQ(episodes, 0u);
+  EXPECT_TRUE(Exists("players.dat"));
+  EXPECT_FALSE(Exists("Levels/players.dat"));
+}
+
+TEST_F(Program, LanguageWithoutTextsEndsStartUpBeforeTheWindow) {
+  LinkGameData();
+  WriteConfig("russian");
+  const program_report r = Run(3);
+  EXPECT_EQ(r.Outcome, PROGRAM_SYSTEM_FAILED);
+  EXPECT_EQ(Log().back(), "Loading text strings");
+  EXPECT_FALSE(Exists("players.dat"));
+}
+
+TEST_F(Program, UnknownLanguageWordKeepsTheDefault) {
+  LinkGameData();
+  WriteConfig("klingon");
+  EXPECT_EQ(Run(3).Outcome, PROGRAM_RAN);
+  EXPECT_TRUE(Exists("players.dat"));
+}
+
+TEST_F(Program, StartUpFiguresWithTheGeneratedData) {
+  LinkGameData();
+  WriteConfig();
+  const program_report r = Run(2);
+  ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  fprintf(stderr, "start-up %.3f s, peak resident %ld KiB\n", r.StartupSeconds, usage.ru_maxrss);
+}
