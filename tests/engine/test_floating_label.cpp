@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/floating_label.h"
+#include "engine/game_system.h"
 #include "widget_fakes.h"
 
 using namespace widget_test;
@@ -72,6 +73,27 @@ TEST_F(FloatingLabel, ItRisesAndFadesEachFrameThenRemovesItself) {
   EXPECT_EQ(Widgets.Count(), 1u);
   Widgets.Update();
   EXPECT_EQ(Widgets.Count(), 0u);
+}
+
+TEST(FloatingLabelRow, TheRunningProgramShowsTheRowOnItsConfiguredScreen) {
+  EXPECT_EQ(ShowFloatingLabelRow(18), 255) << "no program";
+  game_system system;
+  fake_services services;
+  system.Widgets.Services = &services;
+  system.Config.ScreenWidth = 1024;
+  system.Config.ScreenHeight = 768;
+  ASSERT_TRUE(system.TextStrings.LoadResource(105));
+  game_system* const old = g_game_system;
+  g_game_system = &system;
+  EXPECT_EQ(ShowFloatingLabelRow(18), 0);
+  g_game_system = old;
+  const text_widget* label = static_cast<const text_widget*>(system.Widgets.Find(0x232));
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(system.TextStrings.Get(18), nullptr);
+  EXPECT_EQ(std::u16string(label->Text), std::u16string(system.TextStrings.Get(18)));
+  EXPECT_EQ(label->X, (1024 - label->Width) / 2);
+  EXPECT_EQ(label->Y, 768 / 2 - 20);
+  system.Widgets.RemoveAll();
 }
 
 }  // namespace
