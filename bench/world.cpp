@@ -200,9 +200,8 @@ BENCHMARK(BM_QueriesBruteForce)->Unit(benchmark::kMicrosecond);
 // The small level with the game's life in it: a star background as the game
 // draws it, 6 craft (scouts of both sides and fighters towing boxes), 10
 // falling capsules and 4 bombs. Craft are shot down, bombs blast and capsules
-// fall out, so the level is built afresh (untimed) every 200 steps and each
-// timed step sees that mix.
-constexpr int kBusyWindow = 200;
+// fall out, so the level is built afresh (untimed) after each window of
+// steps and each timed step sees that mix.
 
 int CountKinds(const world& w, uint32_t lo, uint32_t hi) {
   int n = 0;
@@ -262,7 +261,7 @@ void BM_StepWithCraftCapsulesBombs(benchmark::State& state) {
     object_handles::AdvanceStamp();
     KeepBallsGoing(w);
     objects += w.Objects.Count();
-    if (++steps % kBusyWindow == 0) BuildBusyLevel(*g);
+    if (++steps % kWindowSteps == 0) BuildBusyLevel(*g);
     state.ResumeTiming();
   }
   std::sort(micros.begin(), micros.end());
