@@ -119,6 +119,21 @@ TEST(PackageDirectory, LongCommentIsFoundThroughTheEndRecord) {
   }
 }
 
+// The end record is searched in overlapping windows from the end: wherever the
+// comment length puts it, across every window seam and up to the longest
+// comment, it is found (the comment is only read from the end record). The
+// member is larger than a window, so that no seam falls into the window at 0.
+TEST(PackageDirectory, EndRecordIsFoundAfterAnyCommentLength) {
+  const zip_member member = Member("x", Pattern(5000, 5), 0);
+  std::vector<size_t> missed;
+  for (size_t length = 0; length <= 65535; length += (length < 2100 || length >= 63400) ? 1 : 499) {
+    const bytes zip = BuildZip({member}, std::string(length, 'c'));
+    package_file p(zip.data(), zip.size());
+    if (p.Comment().size() != length || p.EntryCount() != 1) missed.push_back(length);
+  }
+  EXPECT_TRUE(missed.empty()) << missed.size() << " comment lengths missed, first " << missed.front();
+}
+
 TEST_F(PackageTest, GarbageDirectoryOffsetFallsBackToTheLocalHeaders) {
   for (uint32_t offset : {1u, 0xFFFFFFF0u, static_cast<uint32_t>(Layout.EndRecord)}) {
     bytes zip = Archive;
