@@ -134,6 +134,33 @@ TEST(PackageDirectory, EndRecordIsFoundAfterAnyCommentLength) {
   EXPECT_TRUE(missed.empty()) << missed.size() << " comment lengths missed, first " << missed.front();
 }
 
+// Names of up to 1,023 bytes are read; a longer one ends the directory walk
+// (and the local-header scan) at once, keeping the members read before it.
+TEST(PackageDirectory, NamesEndTheWalkPastOneThousandTwentyThreeBytes) {
+  for (size_t length : {1023u, 1024u}) {
+    const bool kept = length <= 1023;
+    const std::vector<zip_member> members = {Member("first", Text("one"), 0),
+                                             Member(std::string(length, 'n'), Text("two"), 0),
+                                             Member("last", Text("three"), 8)};
+    zip_layout layout;
+    bytes zip = BuildZip(members, "", &layout);
+    {
+      SCOPED_TRACE(length);
+      package_file p(zip.data(), zip.size());
+      EXPECT_EQ(p.EntryCount(), kept ? 3u : 1u);
+      bytes data;
+      EXPECT_TRUE(OpenData(p, "first", &data));
+      EXPECT_EQ(OpenData(p, "last", &data), kept);
+    }
+    {
+      SCOPED_TRACE("local headers, " + std::to_string(length));
+      Set32(&zip, layout.EndRecord + END_DIRECTORY_OFFSET, 3);  // no directory there
+      package_file p(zip.data(), zip.size());
+      EXPECT_EQ(p.EntryCount(), kept ? 3u : 1u);
+    }
+  }
+}
+
 TEST_F(PackageTest, GarbageDirectoryOffsetFallsBackToTheLocalHeaders) {
   for (uint32_t offset : {1u, 0xFFFFFFF0u, static_cast<uint32_t>(Layout.EndRecord)}) {
     bytes zip = Archive;
