@@ -132,6 +132,17 @@ TEST(PackageDirectory, EndRecordIsFoundAfterAnyCommentLength) {
     if (p.Comment().size() != length || p.EntryCount() != 1) missed.push_back(length);
   }
   EXPECT_TRUE(missed.empty()) << missed.size() << " comment lengths missed, first " << missed.front();
+
+  // The search ends with the window that reaches the longest comment's bound:
+  // a record followed by a window's length of bytes more than that is not
+  // looked for, and the members come from the local headers instead.
+  for (size_t tail : {65535u - 4u, 65535u - 3u + 1024u}) {
+    bytes zip = BuildZip({member}, "abc");
+    zip.resize(zip.size() + tail, 'c');
+    package_file p(zip.data(), zip.size());
+    EXPECT_EQ(p.Comment(), tail < 65535u ? "abc" : "") << tail;
+    EXPECT_EQ(p.EntryCount(), 1u) << tail;
+  }
 }
 
 // Names of up to 1,023 bytes are read; a longer one ends the directory walk
