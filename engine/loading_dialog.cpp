@@ -4,6 +4,10 @@
 #include "engine/game_system.h"
 #include "engine/sprite.h"
 #include "engine/widget.h"
+#include "engine/widget_services.h"
+#include "engine/widget_system.h"
+
+const char16_t loading_dialog::kCaption[] = u"Spiel wird geladen";
 
 progress::progress() { Ranges.PushBack(progress_range{0.0f, 100.0f}); }
 
@@ -61,6 +65,28 @@ draw_context* loading_dialog::DrawTarget() const {
   return g_game_system ? &g_game_system->Video : nullptr;
 }
 
+widget_services* loading_dialog::TextServices() const {
+  if (Services) return Services;
+  return WidgetServices(nullptr);
+}
+
+// The caption centred in its band, scaled down to fit; nothing while the
+// font measures it empty (not loaded yet).
+static void DrawCaption(draw_context* target, widget_services* services, int32_t x, int32_t y) {
+  int32_t w = 0, h = 0;
+  services->MeasureText(0, loading_dialog::kCaption, 1.0f, &w, &h);
+  if (w <= 0 || h <= 0) return;
+  const float fit_height = static_cast<float>(loading_dialog::kCaptionHeight) / static_cast<float>(h);
+  const float fit_width =
+      static_cast<float>(loading_dialog::kPanelWidth - 2 * loading_dialog::kCaptionMargin) /
+      static_cast<float>(w);
+  float scale = fit_height < fit_width ? fit_height : fit_width;
+  if (scale > 1.0f) scale = 1.0f;
+  services->MeasureText(0, loading_dialog::kCaption, scale, &w, &h);
+  services->DrawText(target, 0, loading_dialog::kCaption, x + (loading_dialog::kPanelWidth - w) / 2,
+                     y + loading_dialog::kCaptionY, scale, 0xFFFFFFFF);
+}
+
 int32_t loading_dialog::Update() {
   draw_context* target = Shown ? DrawTarget() : nullptr;
   if (!target) return 0;
@@ -74,6 +100,8 @@ int32_t loading_dialog::Update() {
   // Borders lie inside the panel's and the bar's rectangles.
   MakeFrameVertices(x + 1, y + 1, kPanelWidth - 2, kPanelHeight - 2, 1, 0xFF303848, 0xFF9098A8, v);
   target->DrawTriangles(v, 12);
+  widget_services* services = TextServices();
+  if (services) DrawCaption(target, services, x, y);
   MakeFrameVertices(x + kBarX + 1, y + kBarY + 1, kBarWidth - 2, kBarHeight - 2, 1, 0xFF000000,
                     0xFF9098A8, v);
   target->DrawTriangles(v, 12);

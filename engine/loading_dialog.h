@@ -7,12 +7,15 @@
 // `loading_dialog` shows the value as a bar on a small panel in the middle of
 // the main window, drawn and presented at each change while it is shown (the
 // main loop has not started yet), into the video system unless a test gives
-// it a target of its own. Without a device it only keeps the value.
+// it a target of its own. Without a device it only keeps the value. Its
+// caption, "Spiel wird geladen" in every language, shows above the bar once
+// the interface font has been loaded (an early step of start-up).
 #include <cstdint>
 
 #include "engine/containers.h"
 
 class draw_context;
+class widget_services;
 
 struct progress_range {
   float Lo = 0, Hi = 100;  // percent of the whole
@@ -54,6 +57,9 @@ class loading_dialog : public progress {
   // Panel and bar in screen pixels, relative to the panel's top left.
   static constexpr int32_t kPanelWidth = 155, kPanelHeight = 67;
   static constexpr int32_t kBarX = 20, kBarY = 42, kBarWidth = 113, kBarHeight = 16;
+  // The caption's band, relative to the panel's top left.
+  static constexpr int32_t kCaptionY = 11, kCaptionHeight = 13, kCaptionMargin = 8;
+  static const char16_t kCaption[];
 
   loading_dialog() = default;
   // Hides the dialog and empties the range stack.
@@ -74,6 +80,11 @@ class loading_dialog : public progress {
   // system; null when there is neither.
   draw_context* DrawTarget() const;
 
+  // Where the caption's font comes from: Services, else the running
+  // program's widget services; null when there are none.
+  widget_services* TextServices() const;
+
   draw_context* Target = nullptr;  // not owned; null: the video system
+  widget_services* Services = nullptr;  // not owned; null: the widget system's
   uint8_t Shown = 0;               // 1 between Show and Hide
 };

@@ -107,9 +107,13 @@ void video_system::DrawTriangles(const coloured_vertex* vertices, uint32_t count
 uint8_t video_system::ReInit() {
   FpsFrames = 0;
   Fps = 0;
-  if (!Device || Device->Status() != DEVICE_NOT_RESET) return 255;
+  if (!Device) return 255;
+  // A reset that went through but could not make the sprite leaves the device
+  // ready and frames failing for want of it: only the sprite is tried again.
+  const bool sprite_only = Device->Status() == DEVICE_READY && !Sprite;
+  if (!sprite_only && Device->Status() != DEVICE_NOT_RESET) return 255;
   DropSprite();
-  if (Device->Reset() != 0) return 255;
+  if (!sprite_only && Device->Reset() != 0) return 255;
   if (MakeSprite() != 0) {
     VIDEO_LOG(0, "Error: video_system::ReInit() : D3DXCreateSprite");
     return 255;

@@ -17,7 +17,7 @@ constexpr int IMAGE_COUNT = 234;
 constexpr int SOUND_COUNT = 38;
 
 // A source rectangle in pixels; right and bottom are exclusive.
-struct image_rect {
+struct asset_rect {
   int16_t Left, Top, Right, Bottom;
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
@@ -27,7 +27,7 @@ struct image_rect {
 struct image_entry {
   uint8_t Index;     // entry in the image table
   const char* File;  // member name, as the shell opens it
-  image_rect Rect;   // source rectangle inside the file
+  asset_rect Rect;   // source rectangle inside the file
   bool ColourKey;    // opaque black becomes transparent when true
 };
 

@@ -17,7 +17,7 @@ constexpr int32_t ICON_SIZE = 48;
 constexpr int32_t FIRST_FRAGMENT_CELL = 194;
 constexpr int32_t LAST_FRAGMENT_CELL = 205;
 
-sprite_rect SpriteRect(const image_rect& r) { return sprite_rect{r.Left, r.Top, r.Right, r.Bottom}; }
+sprite_rect SpriteRect(const asset_rect& r) { return sprite_rect{r.Left, r.Top, r.Right, r.Bottom}; }
 
 }  // namespace
 

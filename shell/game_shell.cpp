@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "world/game.h"
+#include "world/world.h"
 
 game_shell* g_game_shell = nullptr;
 
@@ -24,14 +25,31 @@ sound_segment* shell_widget_services::ClickSound() { return Shell ? Shell->Sound
 
 uint32_t shell_widget_services::TickCount() { return Shell ? Shell->TickCount : 0; }
 
+namespace {
+sound_segment* SoundInSlot(const game_shell* shell, int32_t slot) {
+  if (!shell || !g_game_system || slot < 0 || slot >= SOUND_COUNT) return nullptr;
+  return shell->Sounds[slot];
+}
+}  // namespace
+
+void shell_sound_sink::PlaySound(int32_t slot, uint32_t repeats) {
+  if (sound_segment* s = SoundInSlot(Shell, slot)) g_game_system->Audio.PlaySound(s, repeats);
+}
+
+void shell_sound_sink::PlaySound3D(int32_t slot, float x, float y, float z, uint32_t repeats) {
+  if (sound_segment* s = SoundInSlot(Shell, slot)) g_game_system->Audio.PlaySound3D(s, repeats, x, y, z);
+}
+
 game_shell::game_shell() {
   Services.Shell = this;
+  WorldSounds.Shell = this;
   Services.Fonts = Fonts;
   Services.FontCount = 1;
 }
 
 game_shell::~game_shell() {
   if (g_game_system && g_game_system->Widgets.Services == &Services) g_game_system->Widgets.Services = nullptr;
+  if (CurrentSoundSink() == &WorldSounds) SetSoundSink(nullptr);
   ReleasePictures();
   // Left over when start-up failed and no shutdown ran.
   for (sound_segment*& s : Sounds) {
@@ -108,7 +126,7 @@ uint8_t game_shell::Init() {
   }
 
   dialog.PushRange(5);
-  Game = new (std::nothrow) game();
+  CreateGame();
   dialog.PopRange();
 
   dialog.PushRange(50);
@@ -120,6 +138,15 @@ uint8_t game_shell::Init() {
   dialog.Hide();
   sys.Audio.PlayMusic(Sounds[SOUND_MENU_MUSIC], static_cast<uint32_t>(-1));
   return 0;
+}
+
+void game_shell::CreateGame() {
+  Game = new (std::nothrow) game();
+  if (Game && Game->World) {
+    // The world draws with the shell's pictures and plays the shell's sounds.
+    Game->World->Images = image_table{Images, IMAGE_COUNT};
+    SetSoundSink(&WorldSounds);
+  }
 }
 
 void game_shell::CreateSyncCounters() {
@@ -174,6 +201,7 @@ uint8_t game_shell::Deinit() {
   Players.Save("players.dat", nullptr);
 
   sys.Console.Print(0, "Destroy game");
+  if (CurrentSoundSink() == &WorldSounds) SetSoundSink(nullptr);
   delete Game;
   Game = nullptr;
 

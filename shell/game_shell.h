@@ -16,6 +16,7 @@
 #include "engine/sync_counter.h"
 #include "engine/widget_services.h"
 #include "shell/asset_table.h"
+#include "world/sound_sink.h"
 #include "shell/best_scores.h"
 #include "shell/episodes.h"
 
@@ -29,6 +30,14 @@ class shell_widget_services : public font_widget_services {
  public:
   sound_segment* ClickSound() override;
   uint32_t TickCount() override;
+  game_shell* Shell = nullptr;
+};
+
+// The world's sounds, played from the shell's sound table.
+class shell_sound_sink : public sound_sink {
+ public:
+  void PlaySound(int32_t slot, uint32_t repeats) override;
+  void PlaySound3D(int32_t slot, float x, float y, float z, uint32_t repeats) override;
   game_shell* Shell = nullptr;
 };
 
@@ -70,6 +79,9 @@ class game_shell {
   uint8_t EnterSubdir(const char* name);
   // Makes the activation counter, then the frame counter (50 Hz each), and
   // starts the step count at 0.
+  // Makes the game (null when it cannot be had) with its world drawing the
+  // shell's pictures and playing the shell's sounds.
+  void CreateGame();
   void CreateSyncCounters();
   // Loads the twelve fragment cells that start at position `*order_index` of
   // the load order: a cell that fails ends its row of three, and the next row
@@ -93,6 +105,7 @@ class game_shell {
   font Fonts[1];
   sound_segment* Sounds[SOUND_COUNT] = {};  // owned; null where nothing was loaded
   shell_widget_services Services;
+  shell_sound_sink WorldSounds;  // installed for the game's world while the shell lives
 
   // How long shutdown lets the last sounds fade, in milliseconds.
   uint32_t ShutdownWait = 2000;

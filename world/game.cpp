@@ -53,14 +53,17 @@ bat* LiveBat(uint32_t handle) {
 
 }  // namespace
 
-void AddGameScore(const world* w, int32_t points) {
-  if (w == nullptr) return;
+game* GameOfWorld(const world* w) {
+  if (w == nullptr) return nullptr;
   for (game* g : g_games) {
-    if (g != nullptr && g->World == w) {
-      g->Score += points;
-      return;
-    }
+    if (g != nullptr && g->World == w) return g;
   }
+  return nullptr;
+}
+
+void AddGameScore(const world* w, int32_t points) {
+  game* const g = GameOfWorld(w);
+  if (g != nullptr) g->Score += points;
 }
 
 game::game() {
@@ -230,9 +233,7 @@ void game::SetState(int32_t state) {
   State = state;
 }
 
-// Craft and backdrop pictures come in with their own object classes.
-void game::SpawnCraft() {}
-void game::SpawnBackdrop() {}
+// SpawnCraft, SpawnBackdrop and ShuffleBackdropDepth: game_spawners.cpp.
 
 void game::FollowBall() {
   const game_object* last = nullptr;

@@ -49,6 +49,8 @@ class game {
   void SpawnCraft();
   void SpawnBackdrop();
   void FollowBall();
+  // New random depths behind the play plane for every decoration (editor). 0.
+  int32_t ShuffleBackdropDepth();
 
   // Loads a level into the world: 0; 6 when the file's first word is not 1;
   // 255 for every other failure (the world then holds what was read).

@@ -2,15 +2,18 @@
 
 #include "world/ball.h"
 #include "world/bat.h"
+#include "world/bomb.h"
 #include "world/brick.h"
+#include "world/carrier.h"
+#include "world/craft.h"
+#include "world/decorations.h"
+#include "world/modifier.h"
 #include "world/particle.h"
 #include "world/projectiles.h"
-#include "world/record_stand_ins.h"
 
 // Object classes register here: include the class's header and put its
 // creator in the row of its template class. A null creator makes the plain
-// base object; the stand-ins of record_stand_ins.h keep the records of
-// classes still to come.
+// base object.
 
 namespace {
 
@@ -32,15 +35,15 @@ const object_class_row kObjectClasses[] = {
 
     {0x1033, &CreateMovingBrick},  // moving_brick_template -> moving_brick
 
-    {0x100c, &CreateCarrierRecordObject},  // carrier_template -> carrier
+    {0x100c, &CreateCarrier},  // carrier_template -> carrier
 
     {0x1004, &CreateParticle},  // particle_template -> particle
 
     {0x1024, &CreateImageParticle},  // image_particle_template -> image_particle
 
-    {0x1005, &CreateGenericRecordObject},  // modifier_template -> modifier
+    {0x1005, &CreateModifier},  // modifier_template -> modifier
 
-    {0x1006, &CreateGenericRecordObject},  // bomb_template -> bomb
+    {0x1006, &CreateBomb},  // bomb_template -> bomb
 
     {0x1007, &CreateShot},  // shot_template -> shot
 
@@ -48,15 +51,15 @@ const object_class_row kObjectClasses[] = {
 
     {0x1008, &CreateRocket},  // rocket_template -> rocket
 
-    {0x1009, &CreateGenericRecordObject},  // star_template -> star
+    {0x1009, &CreateStar},  // star_template -> star
 
-    {0x100a, nullptr},  // fighter_template -> fighter
+    {0x100a, &CreateFighter},  // fighter_template -> fighter
 
-    {0x102a, nullptr},  // scout_template -> scout
+    {0x102a, &CreateScout},  // scout_template -> scout
 
-    {0x100b, &CreateGenericRecordObject},  // fog_template -> fog
+    {0x100b, &CreateFog},  // fog_template -> fog
 
-    {0x100d, &CreateGenericRecordObject},  // backdrop_template -> backdrop
+    {0x100d, &CreateBackdrop},  // backdrop_template -> backdrop
 };
 
 }  // namespace

@@ -290,4 +290,45 @@ TEST(audio_system, TheDefaultOutputStartsOnTheNullBackend) {
   EXPECT_EQ(0, audio.Disabled);
 }
 
+// The system's own output on OpenAL Soft's null backend mixes in real time:
+// sounds far longer than the test are still playing when they are looked at.
+TEST(audio_system, SoundsPlayOnTheNullBackendWithTheirSourceStates) {
+  files_test::scratch_dir scratch;
+  char buffer[4096];
+  ASSERT_NE(nullptr, getcwd(buffer, sizeof buffer));
+  ASSERT_EQ(0, chdir(scratch.Path.c_str()));
+  ASSERT_TRUE(files_test::WriteAll("long.wav", sound_test::Wave(1, 16, kRate, kRate * 20)));
+  ASSERT_TRUE(files_test::WriteAll("music.ogg", sound_test::Ogg(2, kRate, kRate)));
+  {
+    audio_system audio;
+    ASSERT_EQ(0, audio.Init(nullptr));
+    sound_segment* sound = nullptr;
+    sound_segment* music = nullptr;
+    ASSERT_EQ(0, audio.LoadSegment("long.wav", &sound));
+    ASSERT_EQ(0, audio.LoadSegment("music.ogg", &music));
+    sound_device* out = audio.Performance;
+    ASSERT_EQ(0, audio.PlayMusic(music, SEGMENT_REPEAT_INFINITE));
+    EXPECT_EQ(VOICE_PLAYING, out->State(audio.MusicTrack.AudioPath));
+    ASSERT_EQ(0, audio.PlaySound3D(sound, 1, 6.4f, 5.12f, 3.84f));
+    ASSERT_EQ(0, audio.PlaySound3D(sound, 1, 2.0f, 3.0f, 3.84f));
+    ASSERT_EQ(0, audio.PlaySound(sound, 1));
+    EXPECT_EQ(VOICE_PLAYING, out->State(audio.Tracks[0].AudioPath));
+    EXPECT_EQ(VOICE_PLAYING, out->State(audio.Tracks[1].AudioPath));
+    EXPECT_EQ(VOICE_STOPPED, out->State(audio.Tracks[2].AudioPath));
+    EXPECT_EQ(VOICE_PLAYING, out->State(audio.EffectVoices[0]));
+    EXPECT_EQ(2u, out->QueuedPlays(audio.Tracks[0].AudioPath)) << "repeat 1 plays twice";
+    EXPECT_EQ(&audio.Tracks[2], audio.FindFreeTrack());
+    EXPECT_EQ(0, audio.StopAll());
+    EXPECT_EQ(VOICE_STOPPED, out->State(audio.MusicTrack.AudioPath));
+    EXPECT_EQ(VOICE_STOPPED, out->State(audio.Tracks[0].AudioPath));
+    EXPECT_EQ(VOICE_STOPPED, out->State(audio.EffectVoices[0]));
+    EXPECT_EQ(&audio.Tracks[0], audio.FindFreeTrack()) << "a stopped track is free again";
+    EXPECT_EQ(0, audio.UnloadSegment(sound));
+    EXPECT_EQ(0, audio.UnloadSegment(music));
+    sound->Release();
+    music->Release();
+  }
+  ASSERT_EQ(0, chdir(buffer));
+}
+
 }  // namespace

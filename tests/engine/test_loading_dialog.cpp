@@ -145,4 +145,33 @@ TEST_F(LoadingDialog, TheBarShowsWholePercentsClampedToItsLength) {
   EXPECT_EQ(Target.Presents, 1);
 }
 
+TEST_F(LoadingDialog, TheCaptionShowsAboveTheBarOnceTheFontIsLoaded) {
+  fake_services services;
+  services.Missing = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ ";  // nothing loaded
+  Dialog.Services = &services;
+  Dialog.Show();
+  EXPECT_TRUE(services.Texts.empty());
+  services.Missing.clear();
+  Dialog.SetProgress(30);
+  ASSERT_EQ(services.Texts.size(), 1u);
+  const text_call& caption = services.Texts[0];
+  EXPECT_EQ(caption.Text, u"Spiel wird geladen");
+  EXPECT_EQ(caption.Font, 0u);
+  // 18 glyphs of 10 x 20 at scale 1: scaled to the 13-pixel band, centred.
+  EXPECT_FLOAT_EQ(caption.Scale, 13.0f / 20.0f);
+  const int32_t px = (800 - 155) / 2, py = (600 - 67) / 2;
+  const int32_t width = static_cast<int32_t>(10 * caption.Scale) * 18;
+  EXPECT_EQ(caption.X, px + (155 - width) / 2);
+  EXPECT_EQ(caption.Y, py + 11);
+  EXPECT_LT(caption.Y + 13, py + 42) << "above the bar";
+  // The same caption in whatever language the game runs.
+  Dialog.SetProgress(60);
+  ASSERT_EQ(services.Texts.size(), 2u);
+  EXPECT_EQ(services.Texts[1].Text, u"Spiel wird geladen");
+  // Hidden: no caption either.
+  Dialog.Hide();
+  Dialog.SetProgress(90);
+  EXPECT_EQ(services.Texts.size(), 2u);
+}
+
 }  // namespace

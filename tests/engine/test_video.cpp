@@ -1,6 +1,12 @@
 // The video system on the headless software renderer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/font.h"
 #include "engine/video_system.h"
 #include "platform/clock.h"
@@ -92,6 +98,51 @@ TEST_F(video, LostDeviceSkipsFramesUntilReInitCanReset) {
   EXPECT_EQ(Video().ReInit(), 0);
   EXPECT_NE(Video().Sprite, nullptr);
   EXPECT_EQ(Video().BeginFrame(), 0);
+}
+
+// After a reset whose sprite could not be made the device is ready but has no
+// sprite: frames keep failing, and the next ReInit makes the sprite again.
+TEST_F(video, ReInitRetriesTheSpriteAfterAResetLeftNone) {
+  Video().Sprite = nullptr;  // what a failed sprite creation leaves
+  Video().FpsFrames = 3;
+  EXPECT_EQ(Video().BeginFrame(), 255);
+  EXPECT_EQ(Video().ReInit(), 0);
+  EXPECT_NE(Video().Sprite, nullptr);
+  EXPECT_EQ(Video().FpsFrames, 0u);
+  EXPECT_EQ(Video().BeginFrame(), 0);
+  Video().EndFrame();
+  // A ready device with its sprite still has nothing to reset.
+  EXPECT_EQ(Video().ReInit(), 255);
+}
+
+// The log as plain text (it is UTF-16LE after its mark; these lines are ASCII).
+std::string ReadLogText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::string text;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) text.push_back(bytes[i]);
+  return text;
+}
+
+TEST_F(video, StartFailureAndFontCuttingLogTheirLines) {
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(Folder.c_str()), 0);
+  System->Console.Init(1);
+  ASSERT_EQ(chdir(here), 0);
+  Files.push_back(System->Console.Path);
+  {
+    video_system v;
+    window closed;
+    EXPECT_EQ(v.Init(&closed, 800, 600, 1), 2);
+  }
+  EXPECT_EQ(ReadLogText(System->Console.Path), "Error: video_system::Init() : Direct3DCreate8\n");
+  const std::string cells = WriteTga("cells.tga", 16, 10, std::vector<uint32_t>(160, 0xFF000000), 24);
+  font f;
+  ASSERT_EQ(f.CreateSymbols(cells.c_str(), nullptr, 2, 1, 8, 10, u"ab"), 0);
+  EXPECT_EQ(ReadLogText(System->Console.Path),
+            "Error: video_system::Init() : Direct3DCreate8\n"
+            "Info: font::CreateSymbols() : Texture Format = 21, MipLevels = 1\n");
 }
 
 TEST_F(video, TextureRequirementsEchoTheOneFormat) {

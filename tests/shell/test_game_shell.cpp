@@ -3,12 +3,16 @@
 #include <cstring>
 
 #include "engine/memory_system.h"
+#include "engine/sound_segment.h"
+#include "engine/sound_test_support.h"
 #include "engine/video_fixture.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "shell/game_shell.h"
 #include "support/tga.h"
 #include "world/game.h"
+#include "world/sound_sink.h"
+#include "world/world.h"
 
 namespace {
 
@@ -229,4 +233,38 @@ TEST_F(ShellClock, StepsTheRunningGameAndKeepsInactiveTimeOutOfPlay) {
   EXPECT_LE(Shell.Game->PlayTime - played, 20u);
   delete Shell.Game;
   Shell.Game = nullptr;
+}
+
+TEST(ShellGame, TheWorldDrawsTheShellsPicturesAndPlaysItsSounds) {
+  game_system system;
+  g_game_system = &system;
+  auto* device = new sound_test::recording_device();
+  ASSERT_EQ(system.Audio.Init(nullptr, device), 0);
+  {
+    game_shell shell;
+    shell.CreateGame();
+    ASSERT_NE(shell.Game, nullptr);
+    EXPECT_EQ(shell.Game->World->Images.Textures, shell.Images);
+    EXPECT_EQ(shell.Game->World->Images.Count, IMAGE_COUNT);
+    EXPECT_EQ(CurrentSoundSink(), &shell.WorldSounds);
+
+    sound_segment* hit = new sound_segment();
+    hit->Buffer = 1;
+    shell.Sounds[SOUND_HIT1] = hit;
+    PlayWorldSound3D(SOUND_HIT1, 6.4f, 5.12f, 3.84f, 1);
+    PlayWorldSound(SOUND_HIT1, 1);
+    PlayWorldSound(SOUND_COUNT, 1);  // outside the table: nothing
+    PlayWorldSound(-1, 1);
+    PlayWorldSound(SOUND_SHOT, 1);  // not loaded: nothing
+    int plays = 0;
+    for (const std::string& call : device->Calls) plays += call.rfind("Play ", 0) == 0;
+    EXPECT_EQ(plays, 2);
+    EXPECT_EQ(device->State(system.Audio.Tracks[0].AudioPath), VOICE_PLAYING);
+    system.Audio.StopAll();
+    shell.Sounds[SOUND_HIT1] = nullptr;
+    hit->Release();
+  }
+  EXPECT_EQ(CurrentSoundSink(), nullptr);  // gone with the shell
+  system.Audio.Deinit();
+  g_game_system = nullptr;
 }

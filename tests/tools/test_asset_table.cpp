@@ -39,7 +39,7 @@ TEST(AssetTable, RectanglesAreNonEmptyAndKeyedAsTheShellLoadsThem) {
   struct spot {
     int Index;
     const char* File;
-    image_rect Rect;
+    asset_rect Rect;
   };
   const spot spots[] = {{1, "MetalBoxes2.tga", {335, 266, 369, 280}},  {18, "MetalBoxes05_000003.tga", {334, 320, 370, 334}},
                         {178, "MetalBoxes05_000000.tga", {447, 349, 459, 361}}, {87, "fragments.tga", {33, 0, 45, 12}},

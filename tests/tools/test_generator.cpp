@@ -1,4 +1,5 @@
-// The generator itself: a second run writes byte-identical data, and it
+// The generator itself: a second run writes byte-identical data (the game
+// package and the episode packages), and it
 // refuses to run without an output directory.
 
 #include <gtest/gtest.h>
@@ -20,6 +21,12 @@ TEST(Generator, SecondRunWritesTheSameBytes) {
   const std::vector<uint8_t> second = game_data::ReadWhole(dir + "/game.dat");
   ASSERT_FALSE(first.empty());
   EXPECT_TRUE(first == second) << "two runs of the generator differ";
+  for (const char* episode : {"FirstLight.epi", "DeepField.epi"}) {
+    const std::vector<uint8_t> a = game_data::ReadWhole(std::string(ZARVO_GAME_DIR) + "/Levels/" + episode);
+    const std::vector<uint8_t> b = game_data::ReadWhole(dir + "/Levels/" + episode);
+    ASSERT_FALSE(a.empty()) << episode;
+    EXPECT_TRUE(a == b) << episode << " differs between two runs";
+  }
 }
 
 TEST(Generator, FailsWithoutAnOutputDirectory) {

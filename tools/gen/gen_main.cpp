@@ -1,6 +1,6 @@
 // zarvo_gen: writes the game's data directory: "game.dat" (pictures, font,
-// cursor, sound effects and music) and, once levels can be written, the
-// episode packages; plus a contact sheet of every picture for review.
+// cursor, sound effects, music and "back.lev") and the episode packages in
+// "Levels"; plus a contact sheet of every picture for review.
 // Usage: zarvo_gen --out GAME_DIR [--font FONT.ttf] [--sheet SHEET.png]
 // Exit status 0 on success, 1 on any failure. Output is byte-identical
 // from run to run.
@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     if (!package.Add(m.Name, m.Bytes, false)) return 1;
   }
   const int episodes = WriteLevels(out, package);
+  if (episodes < 0) return 1;
   if (!WriteFileWhole(out + "/" + GAME_PACKAGE, package.Finish())) {
     std::fprintf(stderr, "zarvo_gen: cannot write %s/%s\n", out.c_str(), GAME_PACKAGE);
     return 1;

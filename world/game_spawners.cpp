@@ -1,0 +1,135 @@
+// The life the game brings in from outside the playfield: a craft from a side
+// every 256 steps (a hunting scout, or a fighter towing a storage box with a
+// capsule), a drifting backdrop picture every 128 steps, and the editor's
+// reshuffle of the decorations' depths. Every integer choice stays inside
+// its table, whatever the generator gives.
+#include <cmath>
+
+#include "engine/random.h"
+#include "world/bat.h"
+#include "world/brick.h"
+#include "world/craft.h"
+#include "world/game.h"
+#include "world/object_handles.h"
+#include "world/spawn_effects.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+// Kinds a box towed by fighter 0x805 may hold.
+const uint32_t g_towed_modifiers_good[18] = {
+    0x502, 0x502, 0x505, 0x505, 0x507, 0x507, 0x503, 0x503, 0x50F,
+    0x50F, 0x504, 0x508, 0x509, 0x509, 0x50C, 0x50E, 0x50D, 0x510,
+};
+// Kinds a box towed by fighter 0x806 may hold.
+const uint32_t g_towed_modifiers_bad[6] = {0x501, 0x501, 0x506, 0x506, 0x50A, 0x50B};
+
+const uint32_t kCraftChoices[5] = {0x801, 0x802, 0x805, 0x805, 0x806};
+
+bool IsDecorationKind(uint32_t kind) {
+  return (kind >= 0x701 && kind <= 0x706) || kind == 0x721 || kind == 0x722 ||
+         (kind >= 0x731 && kind <= 0x73b);
+}
+
+float BackdropDepth() { return 3.9f + static_cast<float>(Rand()) * 3.1f / 32767.0f; }
+
+void Tow(world* w, fighter* f, uint32_t box_kind_table_size, float x, float y) {
+  game_object* const box = SpawnKindAt(w, 0x143, x, y, kPlayPlaneZ);
+  if (box == nullptr) return;
+  const uint32_t stored = box_kind_table_size == 18 ? g_towed_modifiers_good[RandIndex(18)]
+                                                     : g_towed_modifiers_bad[RandIndex(6)];
+  if (box->GetType() == kTypeStorage) static_cast<storage*>(box)->StoredKind = stored;
+  if (f->Body == nullptr || box->Body == nullptr) return;
+  const dReal* a = f->GetPosition();
+  const dReal* b = box->GetPosition();
+  const dJointID hinge = dJointCreateHinge(w->PhysicsWorld, nullptr);
+  dJointAttach(hinge, f->Body, box->Body);
+  dJointSetHingeAnchor(hinge, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2, kPlayPlaneZ);
+  dJointSetHingeAxis(hinge, 0, 0, 1);
+  dJointSetHingeParam(hinge, dParamLoStop, -1.0);
+  dJointSetHingeParam(hinge, dParamHiStop, 1.0);
+  dJointSetHingeParam(hinge, dParamBounce, 0.3);
+  dJointSetHingeParam(hinge, dParamStopCFM, 1000.0);
+}
+
+}  // namespace
+
+void game::SpawnCraft() {
+  if (BallsInPlay == 1) {
+    game_object* const b = object_handles::Resolve(BatHandle);
+    if (b == nullptr) {
+      BatHandle = 0;
+    } else if (b->Body != nullptr && dBodyGetNumJoints(b->Body) > 0) {
+      return;  // the only ball waits on the bat
+    }
+  }
+  if ((Tick & 255) != 0) return;
+  if (RandIndex(2) != 0) return;
+  const float* box = World->Box;
+  const int32_t side = RandIndex(2);
+  const float x = side == 0 ? box[0] + 1.28f - 0.2f : box[3] - 1.28f + 0.2f;
+  const float psi = side == 0 ? kPi : 0.0f;
+  const float tow = side == 0 ? -0.6f : 0.6f;
+  const float y = RandomRange(2.2f, box[4] - 1.28f);
+  const uint32_t kind = kCraftChoices[RandIndex(5)];
+
+  game_object* const made = SpawnKindAt(World, kind, x, y, kPlayPlaneZ);
+  if (made == nullptr || (made->GetType() != kTypeFighter && made->GetType() != kTypeScout)) return;
+  fighter* const craft = static_cast<fighter*>(made);
+  dMatrix3 r;
+  dRFromEulerAngles(r, 0, 0, psi);
+  craft->SetRotation(r);
+  craft->WantedHeading = -psi;
+  if (craft->GetType() != kTypeFighter) return;
+  Tow(World, craft, kind == 0x805 ? 18 : 6, x + tow, y);
+}
+
+void game::SpawnBackdrop() {
+  if (((Tick + 10) & 127) != 0) return;
+  const float* box = World->Box;
+  float x, y;
+  switch (RandIndex(4)) {
+    case 0:
+      x = box[0] + 0.64f;
+      y = RandomRange(box[1] + 1.28f, box[4] - 1.28f);
+      break;
+    case 1:
+      x = box[3] - 0.64f;
+      y = RandomRange(box[1] + 1.28f, box[4] - 1.28f);
+      break;
+    case 2:
+      x = RandomRange(box[0] + 1.28f, box[3] - 1.28f);
+      y = box[1] + 0.64f;
+      break;
+    default:
+      x = RandomRange(box[0] + 1.28f, box[3] - 1.28f);
+      y = box[4] - 0.64f;
+      break;
+  }
+  const uint32_t kind = 0x721 + static_cast<uint32_t>(RandIndex(2));
+  const float z = BackdropDepth();
+  game_object* const picture = SpawnKindAt(World, kind, x, y, z);
+  if (picture == nullptr) return;
+  picture->Scale = 0.2f + static_cast<float>(Rand()) * 0.8f / 32767.0f;
+  uint32_t channel[3];  // green, blue, red in the order drawn
+  for (uint32_t& c : channel) {
+    c = static_cast<uint32_t>(128.0f + static_cast<float>(Rand()) * 127.0f / 32767.0f);
+  }
+  picture->Colour = 0x80000000u | (channel[2] << 16) | (channel[0] << 8) | channel[1];
+  SetEulerZ(picture, static_cast<float>(Rand()) * 2.0f * kPi / 32767.0f);
+  SetSpinZ(picture, static_cast<float>(Rand()) * 0.8f / 32767.0f - 0.4f);
+  const float vx = static_cast<float>(Rand()) / 32767.0f - 0.5f;
+  const float vy = static_cast<float>(Rand()) / 32767.0f - 0.5f;
+  SetPlanarVelocity(picture, vx, vy);
+}
+
+int32_t game::ShuffleBackdropDepth() {
+  for (game_object* o = World->Objects.Begin(); o != World->Objects.End(); o = o->Next) {
+    if (o->Template == nullptr || !IsDecorationKind(o->Template->KindId)) continue;
+    const dReal* p = o->GetPosition();
+    World->MoveObject(o, static_cast<float>(p[0]), static_cast<float>(p[1]), BackdropDepth());
+  }
+  return 0;
+}
