@@ -1,7 +1,8 @@
 // Frame drawing and picture loading on the headless software renderer, at
 // the game's 800 x 600: a busy frame (300 sprites of mixed sizes with colour
 // modulation, 20 lines of text, 12 frame quads) and the loading of 66
-// picture files into textures.
+// picture files into textures, and of the shell's image table from the game's
+// own package.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "engine/font.h"
 #include "engine/game_system.h"
 #include "platform/window.h"
+#include "shell/asset_table.h"
 
 namespace {
 
@@ -167,5 +169,36 @@ void Load66Pictures(benchmark::State& state) {
   for (const std::string& n : names) std::remove(n.c_str());
 }
 BENCHMARK(Load66Pictures)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The shell's start-up image table cut from the game's own "game.dat" (every
+// entry reads its picture file anew from the package), when the build made it.
+void LoadImageTableFromGameDat(benchmark::State& state) {
+  scene& s = Scene();
+  const std::string package = std::string(ZARVO_GAME_DIR) + "/game.dat";
+  if (!s.Ready || access(package.c_str(), R_OK) != 0) {
+    state.SkipWithError(s.Ready ? "the build has no game.dat" : "no headless video");
+    return;
+  }
+  std::vector<texture*> loaded;
+  for (auto _ : state) {
+    for (size_t i = 0; i < g_image_entry_count; ++i) {
+      const image_entry& e = g_image_entries[i];
+      texture* t = nullptr;
+      const sprite_rect rect{e.Rect.Left, e.Rect.Top, e.Rect.Right, e.Rect.Bottom};
+      if (s.System.Video.LoadTexture(e.File, package.c_str(), rect, TEXTURE_FORMAT_A8R8G8B8,
+                                     e.ColourKey ? 0xFF000000 : 0, &t) != 0) {
+        state.SkipWithError("an entry did not load");
+        break;
+      }
+      loaded.push_back(t);
+    }
+    state.PauseTiming();
+    for (texture* t : loaded) video_system::ReleaseTexture(t);
+    loaded.clear();
+    state.ResumeTiming();
+  }
+  state.counters["entries"] = static_cast<double>(g_image_entry_count);
+}
+BENCHMARK(LoadImageTableFromGameDat)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
