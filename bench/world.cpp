@@ -1,7 +1,10 @@
 // world::Step on a small level (three walls, 150 bricks, 60 stars, 3 balls)
 // and on one of 2,000 objects, with the median time of a step; beside the big
 // one, the same number of neighbourhood queries answered by the grid and by a
-// brute-force walk over every object.
+// brute-force walk over every object. The world-core figures use plain objects
+// of the built-in kinds, so that the population stays the one named (the
+// object classes break bricks and throw particles); the small level is also
+// timed with the object classes, rebuilt after each window of steps.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,7 +21,22 @@ struct level_shape {
   int Bricks, BrickColumns;
   int Stars;
   int Balls;
+  bool Classes;  // the kinds' object classes, else plain objects of the same templates
 };
+
+// Steps timed on one build of a level before it is built afresh.
+constexpr int kWindowSteps = 250;
+
+// Replaces every template by a plain base template with the same fields, so
+// that objects of every kind are bare game_objects.
+void UsePlainTemplates(world& w) {
+  std::vector<object_template> plain;
+  for (const object_template* t = w.Templates.Begin(); t != w.Templates.End(); t = t->Next) {
+    plain.push_back(*t);
+  }
+  w.Templates.Clear();
+  for (object_template& t : plain) w.Templates.Add(t, t.KindId);
+}
 
 // Holds each ball near a goal speed, as the ball class does in its tick, and
 // sends it back up near the bottom, as the bat would.
@@ -43,6 +61,7 @@ world* BuildLevel(const level_shape& shape) {
   OdeStart();
   world* w = new world(DefaultWorldSizeX(), DefaultWorldSizeY(), DefaultWorldSizeY());
   w->BuildTemplates();
+  if (!shape.Classes) UsePlainTemplates(*w);
   const template_list& t = w->Templates;
   w->Spawn(t.Find(0x1000), 0.64f, 5.12f, 5.12f, 0);
   w->Spawn(t.Find(0x1000), 12.16f, 5.12f, 5.12f, 0);
@@ -66,41 +85,58 @@ world* BuildLevel(const level_shape& shape) {
   return w;
 }
 
-void RunSteps(benchmark::State& state, const level_shape& shape) {
+world* BuildSettledLevel(const level_shape& shape) {
   world* w = BuildLevel(shape);
   for (int i = 0; i < 50; ++i) {  // settle: cells and contact storage reach their size
     w->Step();
     KeepBallsGoing(*w);
   }
+  return w;
+}
+
+void RunSteps(benchmark::State& state, const level_shape& shape) {
+  world* w = BuildSettledLevel(shape);
   std::vector<double> micros;
   micros.reserve(1 << 16);
+  double objects = 0;
+  int in_window = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     w->Step();
     const auto stop = std::chrono::steady_clock::now();
     micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
     state.PauseTiming();
+    objects += static_cast<double>(w->Objects.Count());
     KeepBallsGoing(*w);
+    if (++in_window == kWindowSteps) {
+      delete w;
+      w = BuildSettledLevel(shape);
+      in_window = 0;
+    }
     state.ResumeTiming();
   }
   std::sort(micros.begin(), micros.end());
   state.counters["median_us"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
-  state.counters["objects"] = static_cast<double>(w->Objects.Count());
-  int balls = 0;
-  for (game_object* o = w->Objects.Begin(); o != w->Objects.End(); o = o->Next) {
-    balls += o->Template->Category() == CATEGORY_BALL;
-  }
-  state.counters["balls"] = balls;
+  // The mean population of the steps timed.
+  state.counters["objects"] = micros.empty() ? 0.0 : objects / static_cast<double>(micros.size());
   delete w;
 }
 
-void BM_StepSmallLevel(benchmark::State& state) { RunSteps(state, {150, 15, 60, 3}); }
+void BM_StepSmallLevel(benchmark::State& state) { RunSteps(state, {150, 15, 60, 3, false}); }
 BENCHMARK(BM_StepSmallLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-void BM_StepTwoThousandObjects(benchmark::State& state) { RunSteps(state, {1500, 30, 400, 97}); }
+void BM_StepTwoThousandObjects(benchmark::State& state) {
+  RunSteps(state, {1500, 30, 400, 97, false});
+}
 BENCHMARK(BM_StepTwoThousandObjects)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The queries one step of the big level makes (each ball's bounds, twice),
+void BM_StepSmallLevelWithObjectClasses(benchmark::State& state) {
+  RunSteps(state, {150, 15, 60, 3, true});
+}
+BENCHMARK(BM_StepSmallLevelWithObjectClasses)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The queries one step of the big level makes (the bounds of every object
+// with a body and a geom, once per substep),
 // answered by the grid or by testing every object.
 std::vector<query_box> BallBoxes(world& w) {
   std::vector<query_box> boxes;
@@ -115,7 +151,7 @@ std::vector<query_box> BallBoxes(world& w) {
 }
 
 void BM_QueriesGrid(benchmark::State& state) {
-  world* w = BuildLevel({1500, 30, 400, 97});
+  world* w = BuildLevel({1500, 30, 400, 97, false});
   const std::vector<query_box> boxes = BallBoxes(*w);
   object_vector result;
   size_t found = 0;
@@ -132,7 +168,7 @@ void BM_QueriesGrid(benchmark::State& state) {
 BENCHMARK(BM_QueriesGrid)->Unit(benchmark::kMicrosecond);
 
 void BM_QueriesBruteForce(benchmark::State& state) {
-  world* w = BuildLevel({1500, 30, 400, 97});
+  world* w = BuildLevel({1500, 30, 400, 97, false});
   const std::vector<query_box> boxes = BallBoxes(*w);
   object_vector result;
   size_t found = 0;

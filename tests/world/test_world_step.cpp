@@ -156,6 +156,69 @@ TEST_F(ContactTest, VetoedContactPassesThroughAndIsSeenFromBothSides) {
   EXPECT_EQ(left_contacts % 2, 0);
 }
 
+// Two overlapping boxes with body and geom, one substep: an accepted pair is
+// joined and skipped from the other side; a refused one is met from both sides.
+TEST_F(StepTest, EachPairIsHandledOncePerSubstepUnlessRefused) {
+  for (const intptr_t answer : {intptr_t{0}, intptr_t{1}}) {
+    SCOPED_TRACE(answer);
+    World->ClearObjects();
+    g_probe_events.clear();
+    probe_template t = MakeProbeTemplate(kHardBox, 0.2f, 0.2f, 0.2f);
+    t.ContactAnswer = answer;
+    probe_object* a = SpawnProbe(t, 5.0f, 5.0f, 5.0f);
+    probe_object* b = SpawnProbe(t, 5.15f, 5.0f, 5.0f);
+    World->Simulate();
+    const int want = answer == 0 ? 1 : 2;
+    EXPECT_EQ(Count(a->Handle, OBJECT_CONTACT), want);
+    EXPECT_EQ(Count(b->Handle, OBJECT_CONTACT), want);
+    // The first message of the pair goes to the earlier object, about the later one.
+    ASSERT_FALSE(g_probe_events.empty());
+    const probe_event* first = nullptr;
+    for (const probe_event& e : g_probe_events) {
+      if (e.Message == OBJECT_CONTACT) {
+        first = &e;
+        break;
+      }
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Handle, a->Handle);
+    EXPECT_EQ(reinterpret_cast<game_object*>(first->P2), b);
+    // Contact joints live for one substep only.
+    EXPECT_EQ(dBodyGetNumJoints(a->Body), 0);
+  }
+}
+
+// A contact handler's spawn with a body and a geom is reached by the same pass.
+probe_template* g_contact_spawn = nullptr;
+probe_object* g_contact_spawned = nullptr;
+intptr_t SpawnOnContact(probe_object* p) {
+  if (g_contact_spawned == nullptr) {
+    g_contact_spawned =
+        static_cast<probe_object*>(p->World->Spawn(g_contact_spawn, 8.0f, 5.0f, 5.0f, 0));
+  }
+  return 0;
+}
+
+TEST_F(StepTest, ObjectsSpawnedInTheCollisionPassAreReachedByIt) {
+  probe_template spawned = MakeProbeTemplate(kHardBox, 0.2f, 0.2f, 0.2f);
+  g_contact_spawn = &spawned;
+  g_contact_spawned = nullptr;
+  probe_template t = MakeProbeTemplate(kHardBox, 0.2f, 0.2f, 0.2f);
+  t.OnContact = &SpawnOnContact;
+  SpawnProbe(t, 5.0f, 5.0f, 5.0f);
+  SpawnProbe(spawned, 5.15f, 5.0f, 5.0f);
+  // A static partner at the spawn point: it never starts a pair, so only the
+  // spawn's own turn in the walk can meet it.
+  probe_template fixed = MakeProbeTemplate(0x442, 0.2f, 0.2f, 0.2f);
+  probe_object* partner = SpawnProbe(fixed, 8.15f, 5.0f, 5.0f);
+  World->Simulate();
+  ASSERT_NE(g_contact_spawned, nullptr);
+  EXPECT_EQ(Count(g_contact_spawned->Handle, OBJECT_CONTACT), 1);
+  EXPECT_EQ(Count(partner->Handle, OBJECT_CONTACT), 1);
+  g_contact_spawn = nullptr;
+  g_contact_spawned = nullptr;
+}
+
 TEST_F(StepTest, StaticObjectsNeverStartAPair) {
   probe_template wall = MakeProbeTemplate(0x442, 0.4f, 2.0f, 2.0f);  // geom only
   probe_template ball = MakeProbeTemplate(kBallSphere, 0.1f, 0, 0);

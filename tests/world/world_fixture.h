@@ -28,6 +28,7 @@ class probe_object : public game_object {
   intptr_t OnMessage(int32_t message, intptr_t p1, intptr_t p2) override {
     g_probe_events.push_back({Handle, message, p1, p2});
     if (message == OBJECT_TICK && OnTick) OnTick(this);
+    if (message == OBJECT_CONTACT && OnContact) OnContact(this);
     const intptr_t base = game_object::OnMessage(message, p1, p2);
     return message == OBJECT_CONTACT ? ContactAnswer : base;
   }
@@ -37,12 +38,14 @@ class probe_object : public game_object {
       copy->TypeValue = TypeValue;
       copy->ContactAnswer = ContactAnswer;
       copy->OnTick = OnTick;
+      copy->OnContact = OnContact;
     }
     return copy;
   }
   uint32_t TypeValue = kTypeObject;
   intptr_t ContactAnswer = 0;
   void (*OnTick)(probe_object*) = nullptr;
+  intptr_t (*OnContact)(probe_object*) = nullptr;  // called before the answer
 };
 
 // A template that makes probes (the way a later object class plugs in).
@@ -55,12 +58,14 @@ class probe_template : public object_template {
       p->TypeValue = TypeValue;
       p->ContactAnswer = ContactAnswer;
       p->OnTick = OnTick;
+      p->OnContact = OnContact;
     }
     return p;
   }
   uint32_t TypeValue = kTypeObject;
   intptr_t ContactAnswer = 0;
   void (*OnTick)(probe_object*) = nullptr;
+  intptr_t (*OnContact)(probe_object*) = nullptr;
 };
 
 // A probe template of the given flags, box size (or sphere radius) and density 1.
