@@ -4,7 +4,8 @@
 // brute-force walk over every object. The world-core figures use plain objects
 // of the built-in kinds, so that the population stays the one named (the
 // object classes break bricks and throw particles); the small level is also
-// timed with the object classes, rebuilt after each window of steps.
+// timed with the object classes, rebuilt after each window of steps, and once
+// more with 6 craft, 10 capsules, 4 bombs and the game's star background.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,7 +13,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/random.h"
+#include "world/game.h"
+#include "world/level_builder.h"
+#include "world/object_handles.h"
 #include "world/ode_setup.h"
+#include "world/spawn_effects.h"
 #include "world/world.h"
 
 namespace {
@@ -190,5 +196,84 @@ void BM_QueriesBruteForce(benchmark::State& state) {
   delete w;
 }
 BENCHMARK(BM_QueriesBruteForce)->Unit(benchmark::kMicrosecond);
+
+// The small level with the game's life in it: a star background as the game
+// draws it, 6 craft (scouts of both sides and fighters towing boxes), 10
+// falling capsules and 4 bombs. Craft are shot down, bombs blast and capsules
+// fall out, so the level is built afresh (untimed) after each window of
+// steps and each timed step sees that mix.
+
+int CountKinds(const world& w, uint32_t lo, uint32_t hi) {
+  int n = 0;
+  for (game_object* o = w.Objects.Begin(); o != w.Objects.End(); o = o->Next) {
+    const uint32_t k = o->Template->KindId;
+    n += k >= lo && k <= hi;
+  }
+  return n;
+}
+
+void BuildBusyLevel(game& g) {
+  world& w = *g.World;
+  BeginLevel(w, true, 7);
+  const template_list& t = w.Templates;
+  for (int i = 0; i < 150; ++i) {
+    const int col = i % 15, row = i / 15;
+    w.Spawn(t.Find(0x101 + (i % 7)), 1.9f + 0.6f * col, 4.0f + 0.45f * row, kPlayPlaneZ, 0);
+  }
+  for (int i = 0; i < 3; ++i) {
+    game_object* b = w.Spawn(t.Find(0x300), 1.8f + 0.45f * i, 1.6f, kPlayPlaneZ, 0);
+    dBodySetLinearVel(b->Body, 2.0 + 0.1 * i, 3.0, 0);
+  }
+  const uint32_t craft[6] = {0x801, 0x802, 0x805, 0x801, 0x802, 0x806};
+  for (int i = 0; i < 6; ++i) {
+    const float x = 2.0f + 1.6f * static_cast<float>(i), y = 2.6f + 0.25f * static_cast<float>(i);
+    game_object* c = SpawnKindAt(&w, craft[i], x, y, kPlayPlaneZ);
+    if (c != nullptr && c->GetType() == kTypeFighter) {
+      game_object* box = SpawnKindAt(&w, 0x143, x + 0.6f, y, kPlayPlaneZ);
+      JoinHinge(w, c, box, x + 0.3f, y, -1.0f, 1.0f, 0.3f, 1000.0f);
+    }
+  }
+  for (int i = 0; i < 10; ++i) {
+    SpawnKindAt(&w, 0x501 + static_cast<uint32_t>(i), 1.6f + 0.95f * static_cast<float>(i), 8.5f,
+                kPlayPlaneZ);
+  }
+  for (int i = 0; i < 4; ++i) {
+    SpawnKindAt(&w, 0x600, 2.5f + 2.5f * static_cast<float>(i), 3.4f, kPlayPlaneZ);
+  }
+}
+
+void BM_StepWithCraftCapsulesBombs(benchmark::State& state) {
+  OdeStart();
+  SRand(1);
+  game* g = new game();
+  BuildBusyLevel(*g);
+  std::vector<double> micros;
+  micros.reserve(1 << 16);
+  double objects = 0;
+  int steps = 0;
+  for (auto _ : state) {
+    world& w = *g->World;
+    const auto start = std::chrono::steady_clock::now();
+    w.Step();
+    const auto stop = std::chrono::steady_clock::now();
+    micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+    state.PauseTiming();
+    object_handles::AdvanceStamp();
+    KeepBallsGoing(w);
+    objects += w.Objects.Count();
+    if (++steps % kWindowSteps == 0) BuildBusyLevel(*g);
+    state.ResumeTiming();
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
+  state.counters["mean_objects"] = steps > 0 ? objects / steps : 0.0;
+  BuildBusyLevel(*g);
+  state.counters["craft"] = CountKinds(*g->World, 0x801, 0x806);
+  state.counters["capsules"] = CountKinds(*g->World, 0x501, 0x510);
+  state.counters["bombs"] = CountKinds(*g->World, 0x600, 0x600);
+  state.counters["stars"] = CountKinds(*g->World, 0x701, 0x703);
+  delete g;
+}
+BENCHMARK(BM_StepWithCraftCapsulesBombs)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

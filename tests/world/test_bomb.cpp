@@ -2,6 +2,7 @@
 
 #include "sink_fixture.h"
 #include "world/bomb.h"
+#include "world/particle.h"
 
 namespace {
 
@@ -112,6 +113,31 @@ TEST_F(BombTest, LightingThrowsSmokeFlamesFogAndAFlash) {
       EXPECT_NEAR(o->GetPosition()[2], 4.48, 1e-6);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The bomb's fog clouds are image particles showing the fog picture; a shown
+// kind without a template draws nothing.
+TEST_F(BombTest, FogCloudsShowTheFogPictureAndUnknownKindsNothing) {
+  Bomb->OnMessage(OBJECT_HIT, 0, 0);
+  image_particle* cloud = nullptr;
+  for (game_object* o = World->Objects.Begin(); o != World->Objects.End(); o = o->Next) {
+    if (o->GetType() == kTypeImageParticle) cloud = static_cast<image_particle*>(o);
+  }
+  ASSERT_NE(cloud, nullptr);
+  EXPECT_EQ(cloud->ShownKind, 0x706u);
+  cloud->Scale = 2.0f;
+  recording_sprite target;
+  EXPECT_EQ(cloud->Draw(target, 100, 100, 0), 0);
+  ASSERT_EQ(target.Draws.size(), 1u);
+  EXPECT_FLOAT_EQ(target.Draws[0].CentreX, 50.0f * 2.0f);  // the fog's half size, not its own
+  cloud->ShownKind = 0x9999;
+  target.Draws.clear();
+  EXPECT_EQ(cloud->Draw(target, 100, 100, 0), 0);
+  EXPECT_TRUE(target.Draws.empty());
 }
 
 }  // namespace

@@ -316,3 +316,19 @@ TEST_F(CraftTest, LoadedHeadingsAndCountersAreMadeSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// A joint that refuses to be destroyed (one of a joint group) does not keep
+// the leaving fighter's loop turning.
+TEST_F(CraftTest, DroppingJointsEndsWithAJointThatStays) {
+  fighter* f = SpawnFighter(0x805, 6.0f, 5.0f);
+  dJointID stubborn = dJointCreateBall(World->PhysicsWorld, World->ContactGroup);
+  dJointAttach(stubborn, f->Body, nullptr);
+  f->Tick = 300;
+  f->OnMessage(OBJECT_TICK, 0, 0);
+  EXPECT_EQ(f->State, STATE_LEAVING);
+  dJointGroupEmpty(World->ContactGroup);
+}
+
+}  // namespace

@@ -50,8 +50,9 @@ TEST_F(SoakTest, ThirtyThousandStepsWithSpawnersAndABot) {
   const int kSteps = 30000;
   uint32_t max_objects = 0;
   int catches = 0, serves = 0;
+  // Every kind in turn; blade and comet (the trail makers) are undone by the next one.
   const uint32_t capsules[16] = {0x501, 0x502, 0x503, 0x504, 0x505, 0x506, 0x507, 0x508,
-                                 0x50d, 0x509, 0x50a, 0x50b, 0x50c, 0x50e, 0x50f, 0x510};
+                                 0x50d, 0x509, 0x50c, 0x50a, 0x50e, 0x50b, 0x50f, 0x510};
   for (int step = 1; step <= kSteps; ++step) {
     if (step % 997 == 0) RandScript({0, 32767, 16384, 16383, 0, 32767, 0, 0, 32767, 32767});
     game_object* b = object_handles::Resolve(Game->BatHandle);

@@ -211,3 +211,26 @@ TEST_F(SpawnerTest, ShuffleMovesOnlyDecorationsWithinTheirDepths) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kind without a template gives no object; the spawners go on without it.
+TEST_F(SpawnerTest, MissingKindsAreSkipped) {
+  for (const uint32_t kind : {0x801u, 0x143u, 0x721u, 0x722u}) {
+    World->Templates.Erase(const_cast<object_template*>(World->Templates.Find(kind)));
+  }
+  Game->Tick = 256;
+  RandScript({0, 0, 0, 0});  // a scout of kind 0x801
+  Game->SpawnCraft();
+  EXPECT_TRUE(World->Objects.Empty());
+  RandScript({0, 0, 0, 16384, 0});  // a fighter whose box cannot come
+  Game->SpawnCraft();
+  ASSERT_EQ(World->Objects.Count(), 1u);
+  EXPECT_EQ(dBodyGetNumJoints(World->Objects.Begin()->Body), 0);
+  Game->Tick = 118;
+  RandScript({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  Game->SpawnBackdrop();
+  EXPECT_EQ(World->Objects.Count(), 1u);
+}
+
+}  // namespace
