@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "engine/random.h"
+#include "engine/file_handle.h"
 #include "shell/episodes.h"
 #include "world/ball.h"
 #include "world/bat.h"
@@ -33,6 +35,9 @@ struct level_ref {
   std::string File;     // as listed in "levels.ini"
   std::string Package;  // absolute path of the package
 };
+
+// Test names and messages show the level, not the record's bytes.
+void PrintTo(const level_ref& l, std::ostream* os) { *os << l.File; }
 
 std::string LevelsDir() { return std::string(ZARVO_GAME_DIR) + "/Levels"; }
 std::string GamePackage() { return std::string(ZARVO_GAME_DIR) + "/game.dat"; }
@@ -67,6 +72,16 @@ std::vector<level_ref> AllLevels() {
     for (const level_ref& l : ListedLevels(p)) out.push_back(l);
   out.push_back({"back.lev", GamePackage()});
   return out;
+}
+
+// A member of a package read whole through the game's file layer; empty when missing.
+std::vector<uint8_t> ReadMember(const char* name, const std::string& package) {
+  file_handle* f = FileOpenRead(name, package.c_str(), 1);
+  if (f == nullptr) return {};
+  std::vector<uint8_t> out(FileGetSize(f));
+  const bool ok = FileRead(f, out.data(), uint32_t(out.size()), nullptr);
+  FileClose(f);
+  return ok ? out : std::vector<uint8_t>();
 }
 
 uint32_t KindOf(const game_object* o) { return o->Template != nullptr ? o->Template->KindId : 0; }
@@ -145,6 +160,17 @@ TEST_F(LevelsTest, TwoEpisodesOfEightLevelsAtLeastWithListAndPicture) {
   for (const std::string& p : packages) {
     const std::vector<level_ref> levels = ListedLevels(p);
     EXPECT_GE(levels.size(), 8u) << p;
+    const std::vector<uint8_t> list = ReadMember("levels.ini", p);
+    ASSERT_GE(list.size(), 2u) << p;
+    EXPECT_EQ(list[0], 0xFF);
+    EXPECT_EQ(list[1], 0xFE);
+    EXPECT_EQ(list.size() % 2, 0u) << "UTF-16 code units";
+    // An uncompressed true-colour TGA of exactly the menu's 160 x 120.
+    const std::vector<uint8_t> picture = ReadMember("episode.tga", p);
+    ASSERT_GE(picture.size(), 18u) << p;
+    EXPECT_EQ(picture[2], 2);
+    EXPECT_EQ(picture[12] | picture[13] << 8, 160);
+    EXPECT_EQ(picture[14] | picture[15] << 8, 120);
     std::set<std::string> names;
     for (const level_ref& l : levels) EXPECT_TRUE(names.insert(l.File).second) << p << ": " << l.File << " twice";
   }
@@ -245,11 +271,12 @@ TEST_F(LevelsTest, EveryLevelRunsFiveHundredStepsWithoutNonFiniteValues) {
 }
 
 // Behind the menus nobody serves: the ball of "back.lev" must be set going
-// by the field itself and stay in it.
+// by the field itself and stay in it, and the field must not run out of
+// bricks (the end check would stop the ball) for minutes on end.
 TEST_F(LevelsTest, MenuBackgroundKeepsItsBallGoing) {
   ASSERT_EQ(Load({"back.lev", GamePackage()}), 0);
   Game->SetState(GAME_RUNNING);
-  for (int step = 0; step < 1500; ++step) {
+  for (int step = 0; step < 5 * 60 * 50; ++step) {
     Game->Tick = 1;  // as the menu view holds it
     Game->Step();
   }
@@ -259,6 +286,8 @@ TEST_F(LevelsTest, MenuBackgroundKeepsItsBallGoing) {
   ASSERT_NE(b, nullptr) << "the ball left the field";
   const dReal* v = dBodyGetLinearVel(b->Body);
   EXPECT_GT(std::sqrt(v[0] * v[0] + v[1] * v[1]), 1.0) << "the ball is not moving";
+  EXPECT_EQ(Game->State, GAME_RUNNING);
+  EXPECT_GE(CountingBricks(*W), 1);
 }
 
 TEST(LevelDump, ListsALevelFromItsPackage) {
@@ -278,3 +307,113 @@ TEST(LevelDump, ListsALevelFromItsPackage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A player that never tires: the flat bat waits where the lowest falling ball
+// will cross its line, a little to the side so that the ball is pushed toward
+// the nearest brick still counted, and every held ball is released at once.
+class bot {
+ public:
+  explicit bot(game& g) : G(g) {}
+
+  // Plays the level in the world until it is completed or `max_steps` have
+  // run; the number of steps, or -1 when it was not completed.
+  int Play(int max_steps) {
+    G.SpareBalls = 1000000;  // balls are not what is being tested
+    G.Start(BAT_FLAT);
+    G.SetState(GAME_RUNNING);
+    for (int step = 0; step < max_steps; ++step) {
+      bat* b = Bat();
+      if (b == nullptr) return -1;
+      if (G.State == GAME_BALL_LOST) {
+        ++Lost;
+        G.ServeBall();
+        G.SetState(GAME_RUNNING);
+      }
+      if (dBodyGetNumJoints(b->Body) != 0) b->OnMessage(OBJECT_FIRE, 0, 0);
+      Steer(*b);
+      G.Step();
+      if (G.State == GAME_LEVEL_COMPLETED) return step + 1;
+    }
+    return -1;
+  }
+
+  int Lost = 0;
+
+ private:
+  bat* Bat() const {
+    game_object* o = object_handles::Resolve(G.BatHandle);
+    return o != nullptr && o->GetType() == kTypeBat ? static_cast<bat*>(o) : nullptr;
+  }
+
+  void Steer(bat& b) {
+    const world& w = *G.World;
+    const game_object* lowest = nullptr;
+    for (const game_object* o = w.Objects.Begin(); o != w.Objects.End(); o = o->Next)
+      if (o->GetType() == kTypeBall && (lowest == nullptr || o->GetPosition()[1] < lowest->GetPosition()[1])) lowest = o;
+    if (lowest == nullptr || lowest->Body == nullptr) return;
+    const dReal* p = lowest->GetPosition();
+    const dReal* v = dBodyGetLinearVel(lowest->Body);
+    // Where the ball meets the bat's line, folded at the walls.
+    double x = p[0];
+    if (v[1] < -1e-3) x += v[0] * (p[1] - 1.9) / -v[1];
+    const double lo = 1.28 + 0.13, hi = 11.52 - 0.13, span = hi - lo;
+    double t = std::fmod(x - lo, 2 * span);
+    if (t < 0) t += 2 * span;
+    x = lo + (t <= span ? t : 2 * span - t);
+    // The nearest counted brick decides the side of the push.
+    const game_object* target = nullptr;
+    double best = 1e9;
+    for (const game_object* o = w.Objects.Begin(); o != w.Objects.End(); o = o->Next) {
+      if (!Counts(w, o) || o->State == STATE_DYING) continue;
+      const double d = std::fabs(o->GetPosition()[0] - x) + 0.2 * o->GetPosition()[1];
+      if (d < best) best = d, target = o;
+    }
+    double aim = 0;
+    if (target != nullptr) {
+      aim = (target->GetPosition()[0] - x) * 0.08;
+      aim = std::max(-0.3, std::min(0.3, aim));
+    }
+    // A small wobble breaks loops between the bat and a hard brick.
+    Seed = Seed * 1103515245u + 12345u;
+    const double wobble = (double((Seed >> 16) & 0x7fff) / 32767.0 - 0.5) * 0.16;
+    b.TargetX = float(x - aim + wobble);
+  }
+
+  game& G;
+  uint32_t Seed = 7;
+};
+
+}  // namespace
+
+// One test per level, so that each stays short (also under the sanitizers).
+class BotTest : public LevelsTest, public ::testing::WithParamInterface<level_ref> {};
+
+std::vector<level_ref> EpisodeLevels() {
+  std::vector<level_ref> out = AllLevels();
+  out.pop_back();  // "back.lev" is not played
+  return out;
+}
+
+std::string LevelName(const ::testing::TestParamInfo<level_ref>& info) {
+  const std::string& p = info.param.Package;
+  std::string name = p.substr(p.rfind('/') + 1) + "_" + info.param.File;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
+// The longest level took the bot under 15,000 steps (five minutes of play).
+TEST_P(BotTest, CompletesTheLevel) {
+  const level_ref& l = GetParam();
+  ASSERT_EQ(Load(l), 0);
+  bot player(*Game);
+  const int steps = player.Play(40000);
+  std::printf("%s %s: %d steps, %d balls lost, score %d\n", l.Package.substr(l.Package.rfind('/') + 1).c_str(),
+              l.File.c_str(), steps, player.Lost, Game->Score);
+  EXPECT_GT(steps, 0) << "not completed; " << CountingBricks(*W) << " bricks left";
+}
+
+INSTANTIATE_TEST_SUITE_P(EpisodeLevels, BotTest, ::testing::ValuesIn(EpisodeLevels()), LevelName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BotTest);

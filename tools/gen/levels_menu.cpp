@@ -1,8 +1,11 @@
 // The menu background "back.lev" and the list of episodes. Behind the menus
 // the world runs without a bat: a ball kicked off by a patrolling brick
 // bounces between the walls and a floor wall, pendulums turn when it strikes
-// them, and the menu's scouts find bricks to shoot at. The menus stand in
-// the middle of the screen, so the pieces keep to the top band and the sides.
+// them, and the menu's scouts find bricks to shoot at. Two strong bricks sit
+// in a vault of metal under the top wall, so that the field stays open (and
+// the ball in motion) for many minutes after the loose bricks are gone. The
+// menus stand in the middle of the screen, so the pieces keep to the top band
+// and the sides.
 #include "tools/gen/level_designs.h"
 #include "tools/gen/level_maker.h"
 #include "world/game_object.h"
@@ -14,10 +17,10 @@ episode_design DeepFieldEpisode();
 
 void BuildMenuBackground(level_maker& m) {
   m.Map({
-            "7.6.5.4.3HH3.4.5.6.7",
-            ".2.2.2.2.8..8.2.2.2.",
-            "",
-            "..q...q........q...q",
+            "7.6.5.4.HHHH.4.5.6.7",
+            ".2.2.2.2H88H.2.2.2.2",
+            "........HHHH........",
+            "..q...q.HHHH...q...q",
             "",
             "........x...........",
             "",
