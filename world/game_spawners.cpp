@@ -35,11 +35,12 @@ bool IsDecorationKind(uint32_t kind) {
 
 float BackdropDepth() { return 3.9f + static_cast<float>(Rand()) * 3.1f / 32767.0f; }
 
-void Tow(world* w, fighter* f, uint32_t box_kind_table_size, float x, float y) {
+// The storage box a fighter tows in, holding a good or a bad capsule, on its hinge.
+void Tow(world* w, fighter* f, bool good, float x, float y) {
   game_object* const box = SpawnKindAt(w, 0x143, x, y, kPlayPlaneZ);
   if (box == nullptr) return;
-  const uint32_t stored = box_kind_table_size == 18 ? g_towed_modifiers_good[RandIndex(18)]
-                                                     : g_towed_modifiers_bad[RandIndex(6)];
+  const uint32_t stored = good ? g_towed_modifiers_good[RandIndex(18)]
+                               : g_towed_modifiers_bad[RandIndex(6)];
   if (box->GetType() == kTypeStorage) static_cast<storage*>(box)->StoredKind = stored;
   if (f->Body == nullptr || box->Body == nullptr) return;
   const dReal* a = f->GetPosition();
@@ -83,7 +84,7 @@ void game::SpawnCraft() {
   craft->SetRotation(r);
   craft->WantedHeading = -psi;
   if (craft->GetType() != kTypeFighter) return;
-  Tow(World, craft, kind == 0x805 ? 18 : 6, x + tow, y);
+  Tow(World, craft, kind == 0x805, x + tow, y);
 }
 
 void game::SpawnBackdrop() {

@@ -119,6 +119,59 @@ TEST(PackageDirectory, LongCommentIsFoundThroughTheEndRecord) {
   }
 }
 
+// The end record is searched in overlapping windows from the end: wherever the
+// comment length puts it, across every window seam and up to the longest
+// comment, it is found (the comment is only read from the end record). The
+// member is larger than a window, so that no seam falls into the window at 0.
+TEST(PackageDirectory, EndRecordIsFoundAfterAnyCommentLength) {
+  const zip_member member = Member("x", Pattern(5000, 5), 0);
+  std::vector<size_t> missed;
+  for (size_t length = 0; length <= 65535; length += (length < 2100 || length >= 63400) ? 1 : 499) {
+    const bytes zip = BuildZip({member}, std::string(length, 'c'));
+    package_file p(zip.data(), zip.size());
+    if (p.Comment().size() != length || p.EntryCount() != 1) missed.push_back(length);
+  }
+  EXPECT_TRUE(missed.empty()) << missed.size() << " comment lengths missed, first " << missed.front();
+
+  // The search ends with the window that reaches the longest comment's bound:
+  // a record followed by a window's length of bytes more than that is not
+  // looked for, and the members come from the local headers instead.
+  for (size_t tail : {65535u - 4u, 65535u - 3u + 1024u}) {
+    bytes zip = BuildZip({member}, "abc");
+    zip.resize(zip.size() + tail, 'c');
+    package_file p(zip.data(), zip.size());
+    EXPECT_EQ(p.Comment(), tail < 65535u ? "abc" : "") << tail;
+    EXPECT_EQ(p.EntryCount(), 1u) << tail;
+  }
+}
+
+// Names of up to 1,023 bytes are read; a longer one ends the directory walk
+// (and the local-header scan) at once, keeping the members read before it.
+TEST(PackageDirectory, NamesEndTheWalkPastOneThousandTwentyThreeBytes) {
+  for (size_t length : {1023u, 1024u}) {
+    const bool kept = length <= 1023;
+    const std::vector<zip_member> members = {Member("first", Text("one"), 0),
+                                             Member(std::string(length, 'n'), Text("two"), 0),
+                                             Member("last", Text("three"), 8)};
+    zip_layout layout;
+    bytes zip = BuildZip(members, "", &layout);
+    {
+      SCOPED_TRACE(length);
+      package_file p(zip.data(), zip.size());
+      EXPECT_EQ(p.EntryCount(), kept ? 3u : 1u);
+      bytes data;
+      EXPECT_TRUE(OpenData(p, "first", &data));
+      EXPECT_EQ(OpenData(p, "last", &data), kept);
+    }
+    {
+      SCOPED_TRACE("local headers, " + std::to_string(length));
+      Set32(&zip, layout.EndRecord + END_DIRECTORY_OFFSET, 3);  // no directory there
+      package_file p(zip.data(), zip.size());
+      EXPECT_EQ(p.EntryCount(), kept ? 3u : 1u);
+    }
+  }
+}
+
 TEST_F(PackageTest, GarbageDirectoryOffsetFallsBackToTheLocalHeaders) {
   for (uint32_t offset : {1u, 0xFFFFFFF0u, static_cast<uint32_t>(Layout.EndRecord)}) {
     bytes zip = Archive;

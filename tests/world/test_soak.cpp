@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "sink_fixture.h"
+#include "engine/memory_system.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/level_builder.h"
@@ -66,8 +67,13 @@ TEST_F(SoakTest, ThirtyThousandStepsWithSpawnersAndABot) {
       if (lowest == nullptr || o->GetPosition()[1] < lowest->GetPosition()[1]) lowest = o;
     }
     if (the_bat != nullptr) {
-      if (lowest != nullptr) the_bat->TargetX = static_cast<float>(lowest->GetPosition()[0]);
-      if (step % 60 == 0) the_bat->OnMessage(OBJECT_FIRE, 0, 0);
+      // Every third window of 1500 steps it looks away, so balls are lost and
+      // served again (and their satellites and trails go with them).
+      if (lowest != nullptr) {
+        const float x = static_cast<float>(lowest->GetPosition()[0]);
+        the_bat->TargetX = (step / 1500) % 3 == 2 ? World->Box[3] - x : x;
+      }
+      if (step % 120 == 0) the_bat->OnMessage(OBJECT_FIRE, 0, 0);
       if (step % 251 == 0) {
         const uint32_t kind = capsules[(step / 251) % 16];
         if (kind != 0x503 || balls < 3) {
@@ -112,6 +118,7 @@ TEST_F(SoakTest, ThirtyThousandStepsWithSpawnersAndABot) {
   EXPECT_GT(catches, 90);
   EXPECT_GT(serves, 0);
   RecordProperty("max_objects", static_cast<int>(max_objects));
+  RecordProperty("handles", static_cast<int>(g_memory_system.object_handles.Size()));
 }
 
 }  // namespace
