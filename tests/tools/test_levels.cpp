@@ -295,8 +295,14 @@ TEST(LevelDump, ListsALevelFromItsPackage) {
   ASSERT_FALSE(packages.empty());
   const std::vector<level_ref> levels = ListedLevels(packages.front());
   ASSERT_FALSE(levels.empty());
+  // ZARVO_LEVEL_DUMP names a file to receive the listing, of the level named
+  // by ZARVO_LEVEL_DUMP_LEVEL when given (any package), else of the first.
+  level_ref chosen = levels.front();
+  if (const char* wanted = std::getenv("ZARVO_LEVEL_DUMP_LEVEL"))
+    for (const level_ref& l : AllLevels())
+      if (l.File == wanted) chosen = l;
   std::string dump;
-  ASSERT_EQ(DumpLevelFile(levels.front().File.c_str(), levels.front().Package.c_str(), &dump), 0);
+  ASSERT_EQ(DumpLevelFile(chosen.File.c_str(), chosen.Package.c_str(), &dump), 0);
   EXPECT_NE(dump.find("kind 0x1000"), std::string::npos);
   if (const char* out = std::getenv("ZARVO_LEVEL_DUMP")) {
     if (FILE* f = std::fopen(out, "w")) {

@@ -60,11 +60,25 @@ void PaintLevelPreview(canvas& c, const world& w) {
         if (e == nullptr || !PaintEntry(o->Image, picture)) picture = canvas(1, 1);
         it = pictures.emplace(o->Image, std::move(picture)).first;
       }
+      const canvas* shown = &it->second;
+      canvas tinted;
+      if (o->Colour != 0xFFFFFFFFu) {
+        // The sprite's colour multiplies the picture, alpha included.
+        tinted = it->second;
+        const float a = float(o->Colour >> 24) / 255.0f, r = float((o->Colour >> 16) & 0xFF) / 255.0f;
+        const float g = float((o->Colour >> 8) & 0xFF) / 255.0f, b = float(o->Colour & 0xFF) / 255.0f;
+        for (int y = 0; y < tinted.Height(); ++y)
+          for (int x = 0; x < tinted.Width(); ++x) {
+            rgba& px = tinted.At(x, y);
+            px = {px.R * r, px.G * g, px.B * b, px.A * a};
+          }
+        shown = &tinted;
+      }
       const dReal* p = o->GetPosition();
       const float s = scale * o->Scale;
       const float x = (float(p[0]) - 1.28f) * unit - float(t->HalfWidth) * s;
       const float y = (8.96f - float(p[1])) * unit - float(t->HalfHeight) * s;
-      c.BlitScaled(it->second, x, y, s);
+      c.BlitScaled(*shown, x, y, s);
     }
   }
 }
