@@ -22,6 +22,7 @@
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/brick.h"
+#include "world/craft.h"
 #include "world/game.h"
 #include "world/level_dump.h"
 #include "world/object_handles.h"
@@ -199,6 +200,13 @@ TEST_F(LevelsTest, EveryLevelLoadsAndLeavesBricksToBreakInsideTheField) {
       EXPECT_LT(static_cast<const brick*>(o)->HitPoints(), 100);
     }
     EXPECT_GE(walls, 3) << "left, right and top walls";
+    // Placed craft fly the way they were turned.
+    for (const game_object* o = W->Objects.Begin(); o != W->Objects.End(); o = o->Next) {
+      if (o->GetType() != kTypeFighter && o->GetType() != kTypeScout) continue;
+      double err = static_cast<const fighter*>(o)->WantedHeading - o->Heading();
+      err = std::remainder(err, 2 * M_PI);
+      EXPECT_NEAR(err, 0.0, 1e-4) << "kind 0x" << std::hex << KindOf(o);
+    }
   }
 }
 
