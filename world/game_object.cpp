@@ -25,6 +25,11 @@ bool IsTurnAboutZ(const float r[12]) {
          std::fabs(r[6]) < tol && std::fabs(r[8]) < tol && std::fabs(r[9]) < tol;
 }
 
+// Ticks a level may store: every class counts its tick up by one or two per
+// step, which from here on stays clear of the int32 limit for about 248 days.
+constexpr int32_t kMaxStoredTick = int32_t{1} << 30;
+bool SaneTick(int32_t tick) { return tick >= -kMaxStoredTick && tick <= kMaxStoredTick; }
+
 const dReal kNoPosition[4] = {0, 0, 0, 0};
 const dReal kNoRotation[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
@@ -188,9 +193,12 @@ bool game_object::UpdateKeys() {
   }
   if (hi == nullptr) return true;
   // Single precision, as the keys were tuned with: 0.3 * 10 must give 3, not 2.
+  // The differences are taken in 64 bits: ticks read from a level file may lie
+  // a whole int32 range apart.
   float t = 0.0f;
   if (hi->Tick != lo->Tick) {
-    t = static_cast<float>(Tick - lo->Tick) / static_cast<float>(hi->Tick - lo->Tick);
+    t = static_cast<float>(int64_t{Tick} - lo->Tick) /
+        static_cast<float>(int64_t{hi->Tick} - lo->Tick);
   }
   uint32_t colour = 0;
   for (int shift = 24; shift >= 0; shift -= 8) {
@@ -222,7 +230,7 @@ intptr_t game_object::OnMessage(int32_t message, intptr_t, intptr_t) {
     Tick = 0;
     UpdateKeys();
   } else if (message == OBJECT_TICK) {
-    Tick += 1;
+    Tick = static_cast<int32_t>(static_cast<uint32_t>(Tick) + 1u);  // wraps, never overflows
   }
   return 0;
 }
@@ -282,7 +290,7 @@ uint8_t game_object::Load(record_reader& in) {
       !in.ReadF32(&scale) || !in.ReadI32(&tick) || !in.ReadU32(&count)) {
     return 255;
   }
-  if (image < 0 || image >= kImageCount || !Finite(scale)) return 255;
+  if (image < 0 || image >= kImageCount || !Finite(scale) || !SaneTick(tick)) return 255;
   State = state;
   Image = image;
   Colour = colour;
@@ -294,7 +302,7 @@ uint8_t game_object::Load(record_reader& in) {
   for (uint32_t i = 0; i < count; ++i) {
     key_frame k;
     if (!in.ReadU32(&k.Colour) || !in.ReadF32(&k.Scale) || !in.ReadI32(&k.Tick)) return 255;
-    if (!Finite(k.Scale)) return 255;
+    if (!Finite(k.Scale) || !SaneTick(k.Tick)) return 255;
     Keys.PushBack(k);
   }
   return 0;

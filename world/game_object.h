@@ -33,7 +33,8 @@ class game_object {
   // Reads the base object record: 0; 6 for a version other than 1; 255 for a
   // short read or a value the object cannot hold (non-finite numbers, a body
   // or geom the template does not allow, an image outside the table, more key
-  // frames than bytes left). Recreates body and geom from the template.
+  // frames than bytes left, a tick or key tick beyond +-2^30). Recreates body
+  // and geom from the template.
   virtual uint8_t Load(record_reader& in);
   // Draws the sprite centred on screen point (x, y), turned by `angle` (radians). 0.
   virtual int32_t Draw(sprite& target, float x, float y, float angle);

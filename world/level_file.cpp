@@ -112,21 +112,26 @@ uint8_t LoadJoint(world& w, record_reader& in, uint32_t count) {
   if (!in.ReadU32(&i0) || !in.ReadU32(&i1) || !in.ReadU32(&type)) return 255;
   if (type != kJointBall && type != kJointHinge) return 0;  // nothing more, no joint
   dBodyID b0 = nullptr, b1 = nullptr;
-  // A joint must join something, and never a body to itself.
+  // Never a body joined to itself.
   if (!BodyAt(w, i0, count, &b0) || !BodyAt(w, i1, count, &b1)) return 255;
-  if (b0 == b1) return 255;
+  if (b0 == b1 && b0 != nullptr) return 255;
   float anchor[3];
   if (!ReadVector(in, anchor)) return 255;
+  float axis[3] = {0, 0, 0}, params[4] = {0, 0, 0, 0};
+  if (type == kJointHinge) {
+    if (!ReadVector(in, axis) || !ReadFiniteFloats(in, params, 4)) return 255;
+    const float length2 = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
+    if (!(length2 > 1e-12f) || !std::isfinite(length2)) return 255;
+  }
+  // A joint of the first object's body is stored with index 0 on both sides:
+  // it comes back joined to the static environment only, which holds nothing.
+  if (b0 == nullptr && b1 == nullptr) return 0;
   if (type == kJointBall) {
     const dJointID j = dJointCreateBall(w.PhysicsWorld, nullptr);
     dJointAttach(j, b0, b1);
     dJointSetBallAnchor(j, anchor[0], anchor[1], anchor[2]);
     return 0;
   }
-  float axis[3], params[4];
-  if (!ReadVector(in, axis) || !ReadFiniteFloats(in, params, 4)) return 255;
-  const float length2 = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
-  if (!(length2 > 1e-12f) || !std::isfinite(length2)) return 255;
   const dJointID j = dJointCreateHinge(w.PhysicsWorld, nullptr);
   dJointAttach(j, b0, b1);
   dJointSetHingeAnchor(j, anchor[0], anchor[1], anchor[2]);

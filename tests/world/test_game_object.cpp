@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 
 #include "world/object_handles.h"
 #include "world/record_io.h"
@@ -69,6 +70,21 @@ TEST(KeyFrames, TwoKeysOnOneTick) {
   o.UpdateKeys();
   EXPECT_FLOAT_EQ(o.Scale, 3.0f);  // then interpolation starts from the second
   EXPECT_EQ(o.Colour, 0u);
+}
+
+// Keys a whole int32 range apart (as a level file may hold them): the
+// position between them is still measured right.
+TEST(KeyFrames, KeysAtTheEndsOfTheTickRange) {
+  game_object o;
+  o.Keys.PushBack(key_frame(INT32_MIN, 0x00000000, 0.0f));
+  o.Keys.PushBack(key_frame(INT32_MAX, 0xC8000000, 4.0f));
+  o.Tick = 0;
+  EXPECT_FALSE(o.UpdateKeys());
+  EXPECT_EQ(o.Colour >> 24, 100u);  // halfway from 0 to 200
+  EXPECT_NEAR(o.Scale, 2.0f, 1e-3f);
+  o.Tick = INT32_MAX;
+  o.OnMessage(OBJECT_TICK, 0, 0);  // wraps rather than overflowing
+  EXPECT_EQ(o.Tick, INT32_MIN);
 }
 
 TEST(KeyFrames, EleventhKeyGrowsStorageByTen) {
@@ -215,6 +231,10 @@ TEST_F(ObjectRecordTest, BadRecordsAreRefused) {
       {"NaN scale", 84, 0x7FC00000u, 255},
       {"key count past the data", 92, 0xFFFFFFFFu, 255},
       {"key count one too many", 92, 3, 255},
+      {"tick near the int32 limit", 88, 0x7FFFFFFFu, 255},
+      {"tick far below zero", 88, 0xB0000000u, 255},
+      {"key tick near the int32 limit", 104, 0x7FFFFFF0u, 255},
+      {"tick of 2^30", 88, 0x40000000u, 0},
   };
   for (const row& r : rows) {
     memory_writer out;

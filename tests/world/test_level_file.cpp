@@ -123,6 +123,23 @@ TEST_F(LevelFileTest, PendulumHangsWhereItStandsAndKeepsItsJointThroughALoad) {
   EXPECT_NEAR(anchor[0], 5.18, 1e-4);
 }
 
+TEST_F(LevelFileTest, JointOfTheFirstObjectComesBackAsTheStaticEnvironment) {
+  // No walls: the pendulum is object 0, so its joint is stored as 0 and 0.
+  W->ClearObjects();
+  game_object* p = PlaceObject(*W, 0x116, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  ASSERT_NE(p, nullptr);
+  PlaceObject(*W, 0x111, 7.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  const std::vector<uint8_t> bytes = SaveToBytes(*W);
+  uint32_t indices[2] = {9, 9};
+  std::memcpy(indices, bytes.data() + bytes.size() - 28, 8);
+  EXPECT_EQ(indices[0], 0u);
+  EXPECT_EQ(indices[1], 0u);
+  game other;
+  ASSERT_EQ(LoadFromBytes(*other.World, bytes), 0);
+  EXPECT_EQ(other.World->Objects.Count(), 2u);
+  for (int i = 0; i < 3; ++i) other.World->Step();
+}
+
 TEST_F(LevelFileTest, SaveAndLoadThroughFilesReplacingTheOldOne) {
   BuildEveryRecord(*W);
   const std::string path = std::string(ZARVO_BINARY_DIR) + "/objects_roundtrip.lev";

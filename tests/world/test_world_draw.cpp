@@ -128,4 +128,32 @@ TEST_F(DrawTest, JointMarkersOnlyBetweenTwoBodies) {
   EXPECT_EQ(m.Colour, 0xFFFFFFFFu);
 }
 
+// Joints are collected through bodies other than bats' and balls': the joint
+// holding a served ball on the bat has no marker, one from a ball to a brick has.
+TEST_F(DrawTest, JointsReachedOnlyThroughABatOrABallAreNotMarked) {
+  probe_template bat = MakeProbeTemplate(0x4c6, 0.9f, 0.2f, 0.2f);
+  bat.TypeValue = kTypeBat;
+  probe_template ball = MakeProbeTemplate(0x4d3, 0.1f, 0, 0);
+  ball.TypeValue = kTypeBall;
+  probe_template brick = MakeProbeTemplate(0x5c4, 0.4f, 0.2f, 0.2f);
+  probe_object* b = SpawnProbe(bat, 6.4f, 2.0f, kPlayPlaneZ);
+  probe_object* served = SpawnProbe(ball, 6.4f, 2.3f, kPlayPlaneZ);
+  dJointID serve = dJointCreateBall(World->PhysicsWorld, nullptr);
+  dJointAttach(serve, served->Body, b->Body);
+  dJointSetBallAnchor(serve, 6.4, 2.3, kPlayPlaneZ);
+  World->Draw(Sprite, 0);
+  int markers = 0;
+  for (const draw_record& d : Sprite.Draws) markers += d.Image == Tex(kJointMarkerImage);
+  EXPECT_EQ(markers, 0);
+  probe_object* held = SpawnProbe(brick, 3.0f, 6.0f, kPlayPlaneZ);
+  dJointID link = dJointCreateBall(World->PhysicsWorld, nullptr);
+  dJointAttach(link, served->Body, held->Body);
+  dJointSetBallAnchor(link, 3.0, 6.0, kPlayPlaneZ);
+  Sprite.Draws.clear();
+  World->Draw(Sprite, 0);
+  markers = 0;
+  for (const draw_record& d : Sprite.Draws) markers += d.Image == Tex(kJointMarkerImage);
+  EXPECT_EQ(markers, 1);
+}
+
 }  // namespace
