@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -186,5 +188,64 @@ TEST(BestScores, FailedSaveKeepsTheOldFile) {
   if (!root) {
     EXPECT_EQ(after, before);
   }
+  EXPECT_FALSE(files_test::Exists(path + ".tmp"));
+}
+
+// The record laid out byte by byte: version, name units, episode bytes and
+// score at their offsets, read from a hand-made file and written back alike.
+TEST(BestScores, RecordFieldsStandAtTheirOffsets) {
+  bytes record(184, 0);
+  record[0] = 1;                                   // version at 0
+  record[4] = 'A', record[6] = 'n', record[8] = 'n';  // name units at 4
+  record[10 + 2 * 5] = 'z';                        // past the terminator, kept
+  std::memcpy(&record[52], "one.epi", 7);          // episode at 52
+  record[52 + 100] = 'q';                          // past the terminator, kept
+  record[180] = 0x78, record[181] = 0x56, record[182] = 0x34, record[183] = 0x12;  // score at 180
+  const bytes file = FileOf(1, {record});
+
+  scratch_dir dir;
+  const std::string path = dir / "players.dat";
+  ASSERT_TRUE(files_test::WriteAll(path, file));
+  players_list list;
+  ASSERT_EQ(list.Load(path.c_str(), nullptr), 0);
+  ASSERT_EQ(list.Count(), 1u);
+  const player_record& r = list.Begin()->Value;
+  EXPECT_EQ(std::u16string(r.Name), u"Ann");
+  EXPECT_STREQ(r.Episode, "one.epi");
+  EXPECT_EQ(r.Score, 0x12345678u);
+
+  ASSERT_EQ(list.Save(path.c_str(), nullptr), 0);
+  bytes again;
+  ASSERT_TRUE(files_test::ReadAll(path, &again));
+  EXPECT_EQ(again, file);
+}
+
+// A write that comes up short (here: the file size limit) fails the save,
+// and the file that was there stays whole.
+TEST(BestScores, ShortWriteFailsAndKeepsTheOldFile) {
+  scratch_dir dir;
+  const std::string path = dir / "players.dat";
+  players_list old_list;
+  old_list.PushBack(Record(u"keep", "k.epi", 3));
+  ASSERT_EQ(old_list.Save(path.c_str(), nullptr), 0);
+  bytes before;
+  ASSERT_TRUE(files_test::ReadAll(path, &before));
+
+  players_list bigger;
+  for (uint32_t i = 0; i < 3; ++i) bigger.PushBack(Record(u"new", "n.epi", i));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 100;  // the count and part of the first record
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const uint8_t result = bigger.Save(path.c_str(), nullptr);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(result, 255);
+  bytes after;
+  ASSERT_TRUE(files_test::ReadAll(path, &after));
+  EXPECT_EQ(after, before);
   EXPECT_FALSE(files_test::Exists(path + ".tmp"));
 }
