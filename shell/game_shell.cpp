@@ -127,6 +127,7 @@ uint8_t game_shell::Init() {
 
   dialog.PushRange(5);
   CreateGame();
+  LoadMenuBackground();  // without it the menus stand over an empty world
   dialog.PopRange();
 
   dialog.PushRange(50);
@@ -136,6 +137,7 @@ uint8_t game_shell::Init() {
 
   dialog.PopRange();
   dialog.Hide();
+  CreateMainMenu();
   sys.Audio.PlayMusic(Sounds[SOUND_MENU_MUSIC], static_cast<uint32_t>(-1));
   return 0;
 }

@@ -83,6 +83,28 @@ class game_shell {
   // shell's pictures and playing the shell's sounds.
   void CreateGame();
   void CreateSyncCounters();
+
+  // Loads "back.lev" from "game.dat" into the game and sets its stars, fog
+  // and backdrops slowly turning; ends in the game directory. 0, or 255 when
+  // the level cannot be loaded (nothing turns then).
+  uint8_t LoadMenuBackground();
+  // Loads the first level of CurrentEpisode from "Levels" with ten spare
+  // balls, no score and no play time. 0.
+  uint8_t StartEpisode();
+  // Loads the episode's next level: 0. Past the last one the episode has
+  // ended: the score is filed among the episode's seven best (LastRank says
+  // where, -1 not at all), the play screen goes, the menu background level
+  // runs again with the menu music. 255 then.
+  uint8_t NextLevel();
+
+  // The main menu (the first screen after start-up). 0.
+  uint8_t CreateMainMenu();
+  // The exit screen: the program ends with the next key or left button press. 0.
+  uint8_t CreateOutroScreen();
+  // Adds the eight-piece picture frame around (x, y, width, height) as image
+  // widgets of `parent` with consecutive ids from `first_id`. 0.
+  uint8_t AddFrameDecoration(uint32_t first_id, uint32_t parent, int32_t x, int32_t y, int32_t width,
+                             int32_t height);
   // Loads the twelve fragment cells that start at position `*order_index` of
   // the load order: a cell that fails ends its row of three, and the next row
   // goes on in the next unfilled entry. Leaves `*order_index` at the last
@@ -100,6 +122,7 @@ class game_shell {
   level_entry* CurrentLevel = nullptr;  // into CurrentEpisode's list
   episode* EpisodePage = nullptr;     // first episode of the episode menu's page
   uint32_t ChosenBat = 0;        // 1 the right bat picture, 0 the left
+  int32_t LastRank = -1;         // row of the last finished episode's score in its table; -1 none
   std::vector<uint32_t> CursorSurface;  // 32 x 32 ARGB pointer image; empty before InitSurfaces
   texture* Images[IMAGE_COUNT] = {};    // owned; null where nothing was loaded
   font Fonts[1];

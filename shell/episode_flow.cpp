@@ -1,0 +1,107 @@
+// Moving between the menus, an episode's levels and the best-scores table:
+// an episode starts at its first level with ten spare balls, every completed
+// level loads the next one, and the end of the episode (or a lost game, which
+// the play screen routes here as the end) files the score among the seven
+// best of that episode and puts the menu background level back.
+#include <cstring>
+
+#include "engine/game_system.h"
+#include "engine/random.h"
+#include "engine/sound_segment.h"
+#include "platform/files.h"
+#include "shell/game_shell.h"
+#include "shell/screens.h"
+#include "world/game.h"
+#include "world/object_template.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t kBestScoresKept = 7;
+constexpr int32_t kStartingSpareBalls = 10;
+
+// Stars, the first three fog kinds and the backdrop pictures turn slowly behind the menus.
+bool SpinsBehindMenus(uint32_t kind) {
+  return (kind >= 0x701 && kind <= 0x706) || kind == 0x721 || kind == 0x722 || (kind >= 0x731 && kind <= 0x73b);
+}
+
+bool OfEpisode(const player_record& r, const episode& e) { return std::strcmp(r.Episode, e.Name) == 0; }
+
+}  // namespace
+
+uint8_t game_shell::LoadMenuBackground() {
+  SetCurrentDirectory(GameDir.c_str());
+  if (!Game || Game->LoadLevel("back.lev", "game.dat") != 0) return 255;
+  world* w = Game->World;
+  for (game_object* o = w->Objects.Begin(); o != w->Objects.End(); o = w->Objects.Next(o)) {
+    if (!o->Template || !o->Body || !SpinsBehindMenus(o->Template->KindId)) continue;
+    const float z = static_cast<float>(Rand()) * (0.2f / 32767.0f) - 0.1f;
+    dBodySetAngularVel(o->Body, 0, 0, z);
+  }
+  return 0;
+}
+
+uint8_t game_shell::StartEpisode() {
+  EnterSubdir("Levels");
+  // The episode scan keeps only packages that list a level.
+  if (!Game || !CurrentEpisode || CurrentEpisode->LevelList.Begin() == CurrentEpisode->LevelList.End()) return 0;
+  CurrentLevel = CurrentEpisode->LevelList.Begin();
+  Game->LoadLevel(CurrentLevel->File, CurrentLevel->Package);
+  Game->SpareBalls = kStartingSpareBalls;
+  Game->PlayTime = 0;
+  Game->Score = 0;
+  // The play screen for episode play (with its "Get Ready" banner) opens here.
+  return 0;
+}
+
+uint8_t game_shell::NextLevel() {
+  EnterSubdir("Levels");
+  if (!Game || !CurrentEpisode) return 255;
+  level_entry* const end = CurrentEpisode->LevelList.End();
+  if (CurrentLevel && CurrentLevel >= CurrentEpisode->LevelList.Begin() && CurrentLevel < end) {
+    ++CurrentLevel;
+  } else {
+    CurrentLevel = end;  // not one of this episode's entries: the episode is over
+  }
+  if (CurrentLevel != end) {
+    Game->LoadLevel(CurrentLevel->File, CurrentLevel->Package);
+    return 0;
+  }
+
+  const uint32_t score = static_cast<uint32_t>(Game->Score);
+  int32_t rank = 0;
+  players_list::node* at = Players.Begin();
+  for (; at != Players.End(); at = Players.Next(at)) {
+    if (!OfEpisode(at->Value, *CurrentEpisode)) continue;
+    if (at->Value.Score <= score) break;
+    ++rank;
+  }
+  if (rank >= kBestScoresKept) {
+    rank = -1;
+  } else {
+    player_record entry;
+    for (uint32_t i = 0; i + 1 < PLAYER_NAME_UNITS; ++i) entry.Name[i] = u' ';
+    std::memcpy(entry.Episode, CurrentEpisode->Name, PLAYER_EPISODE_BYTES - 1);  // the last byte stays 0
+    entry.Score = score;
+    Players.Insert(at, entry);
+    int32_t kept = 0;
+    for (players_list::node* n = Players.Begin(); n != Players.End();) {
+      if (OfEpisode(n->Value, *CurrentEpisode) && kept++ >= kBestScoresKept) {
+        n = Players.Erase(n);
+      } else {
+        n = Players.Next(n);
+      }
+    }
+  }
+  LastRank = rank;
+
+  if (g_game_system) {
+    if (widget* play = g_game_system->Widgets.Find(SCREEN_PLAY)) g_game_system->Widgets.Remove(play);
+  }
+  Game->World->ClearObjects();
+  LoadMenuBackground();
+  Game->SetState(GAME_RUNNING);
+  if (g_game_system) g_game_system->Audio.PlayMusic(Sounds[SOUND_MENU_MUSIC], static_cast<uint32_t>(-1));
+  // The best-scores screen of this episode opens here, with its name entry at row LastRank.
+  return 255;
+}
