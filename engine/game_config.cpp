@@ -5,6 +5,7 @@
 
 #include "engine/file_handle.h"
 #include "engine/file_replace.h"
+#include "engine/text_convert.h"
 
 namespace {
 
@@ -207,14 +208,9 @@ void game_config::SetDefaults() {
 }
 
 void game_config::ParseImage(const uint8_t* data, size_t size) {
-  if (size < 2) return;
-  // The first unit is the mark and is skipped unseen; an odd last byte is no unit.
-  const size_t units = size / 2 - 1;
-  char16_t* text = new (std::nothrow) char16_t[units + 1];
+  size_t units = 0;
+  char16_t* text = NewUtf16FileText(data, size, &units);
   if (!text) return;
-  for (size_t i = 0; i < units; ++i)
-    text[i] = static_cast<char16_t>(data[2 + 2 * i] | (data[3 + 2 * i] << 8));
-  text[units] = 0;
   text_parser parser;
   if (parser.Parse(text, units, g_system_ini_keywords) && parser.LineCount != 0) {
     const uint16_t* at = parser.LineTable[0];

@@ -162,22 +162,4 @@ stream_result ogg_stream::Seek(int64_t move, uint32_t origin, uint64_t* position
   return STREAM_OK;
 }
 
-stream_result ogg_stream::Clone(sound_stream** out) {
-  if (!out) return STREAM_FAIL;
-  ogg_stream* copy = Create();
-  if (!copy) return STREAM_FAIL;
-  if (!File) {
-    *out = copy;
-    return STREAM_OK;
-  }
-  uint64_t position = 0;
-  stream_result result = copy->Open(Name, PackageOrNull(), Loader);
-  if (result == STREAM_OK) result = Seek(0, STREAM_SEEK_CUR, &position);
-  if (result == STREAM_OK) result = copy->Seek(static_cast<int64_t>(position), STREAM_SEEK_SET, nullptr);
-  if (result != STREAM_OK) {
-    copy->Release();
-    return result;
-  }
-  *out = copy;
-  return STREAM_OK;
-}
+stream_result ogg_stream::Clone(sound_stream** out) { return CloneAs<ogg_stream>(out); }

@@ -83,4 +83,29 @@ class file_stream : public sound_stream {
   stream_result OpenFile(const char* name, const char* package, audio_loader* loader);
   // The opened package path, or null for none.
   const char* PackageOrNull() const { return Package[0] ? Package : nullptr; }
+  // Clone for a stream class S of this family: a new S opened on the same
+  // file at this stream's position (unopened when this one is closed).
+  template <class S>
+  stream_result CloneAs(sound_stream** out);
 };
+
+template <class S>
+stream_result file_stream::CloneAs(sound_stream** out) {
+  if (!out) return STREAM_FAIL;
+  S* copy = S::Create();
+  if (!copy) return STREAM_FAIL;
+  if (!File) {
+    *out = copy;
+    return STREAM_OK;
+  }
+  uint64_t position = 0;
+  stream_result result = copy->Open(Name, PackageOrNull(), Loader);
+  if (result == STREAM_OK) result = Seek(0, STREAM_SEEK_CUR, &position);
+  if (result == STREAM_OK) result = copy->Seek(static_cast<int64_t>(position), STREAM_SEEK_SET, nullptr);
+  if (result != STREAM_OK) {
+    copy->Release();
+    return result;
+  }
+  *out = copy;
+  return STREAM_OK;
+}

@@ -1,5 +1,7 @@
 #include "engine/text_convert.h"
 
+#include <new>
+
 namespace {
 
 constexpr uint32_t kReplacement = 0xFFFD;
@@ -103,4 +105,17 @@ size_t Utf16Length(const char16_t* text) {
   size_t n = 0;
   while (text[n] != 0) ++n;
   return n;
+}
+
+char16_t* NewUtf16FileText(const uint8_t* data, size_t size, size_t* units) {
+  *units = 0;
+  if (size < 2) return nullptr;
+  const size_t count = size / 2 - 1;
+  char16_t* text = new (std::nothrow) char16_t[count + 1];
+  if (!text) return nullptr;
+  for (size_t i = 0; i < count; ++i)
+    text[i] = static_cast<char16_t>(data[2 + 2 * i] | (data[3 + 2 * i] << 8));
+  text[count] = 0;
+  *units = count;
+  return text;
 }

@@ -21,3 +21,9 @@ size_t Utf16ToUtf8(const char16_t* text, size_t count, char* out, size_t capacit
 
 // Number of units before the terminating zero.
 size_t Utf16Length(const char16_t* text);
+
+// The text of a UTF-16LE file image ("system.ini", "levels.ini"): the units
+// after the first (the mark, skipped unseen), zero-terminated, in storage from
+// new[] that the caller deletes[]; an odd last byte is no unit. `*units`
+// receives the count. Null for images of fewer than two bytes or without memory.
+char16_t* NewUtf16FileText(const uint8_t* data, size_t size, size_t* units);
