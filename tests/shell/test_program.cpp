@@ -1,8 +1,12 @@
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/game_system.h"
+#include "engine/math3d.h"
 #include "engine/package_file.h"
 #include "engine/file_handle.h"
 #include "platform/events.h"
@@ -11,6 +15,11 @@
 #include "shell/game_shell.h"
 #include "shell/program_fixture.h"
 #include "support/tga.h"
+#include "platform/render_device.h"
+#include "world/game.h"
+#include "world/game_object.h"
+#include "world/object_template.h"
+#include "world/world.h"
 
 using files_test::bytes;
 
@@ -317,4 +326,98 @@ TEST_F(Program, StartUpFiguresWithTheGeneratedData) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   fprintf(stderr, "start-up %.3f s, peak resident %ld KiB\n", r.StartupSeconds, usage.ru_maxrss);
+}
+
+namespace {
+
+// One read-back frame of the 640 x 480 screen, the alpha dropped.
+struct screen_shot {
+  std::vector<uint32_t> Pixels;
+  uint32_t At(int32_t x, int32_t y) const { return Pixels[static_cast<size_t>(y) * 640 + x] & 0xFFFFFF; }
+};
+
+bool Grab(screen_shot* shot) {
+  shot->Pixels.assign(640 * 480, 0);
+  render_device* d = g_game_system->Video.Device;
+  return d && d->ReadPixels(render_rect{0, 0, 640, 480}, shot->Pixels.data()) == 0;
+}
+
+struct body_place {
+  const game_object* Object;
+  double X, Y;
+};
+
+}  // namespace
+
+TEST_F(Program, AfterStartUpTheMainMenuStandsOverTheRunningMenuLevel) {
+  LinkGameData();
+  WriteConfig();
+  screen_shot early, late;
+  std::vector<body_place> early_places;
+  int moved = 0, bricks_lit = 0, bricks_seen = 0;
+  bool menu_up = false;
+  uint32_t frame_colour = 0;
+  const program_report r = Run(62, [&](uint64_t pass) {
+    if (pass == 40) {
+      // The frame drawn by the previous pass is still in the target.
+      ASSERT_TRUE(Grab(&early));
+      menu_up = g_game_system->Widgets.Find(0x800) != nullptr && g_game_system->Widgets.Find(0x808) != nullptr;
+      EXPECT_EQ(g_game_shell->Game->State, GAME_RUNNING);
+      const world* w = g_game_shell->Game->World;
+      for (game_object* o = w->Objects.Begin(); o != w->Objects.End(); o = w->Objects.Next(o)) {
+        if (o->Body) early_places.push_back({o, o->GetPosition()[0], o->GetPosition()[1]});
+        if (!o->Template || o->Template->Category() != CATEGORY_BRICK) continue;
+        // Bricks on the play plane are drawn where the camera puts them, parallax or not.
+        const vector3 s = Vec3Project({0, 0, 0}, viewport3{0, 0, 640, 480, 0, 1}, w->Projection, w->View,
+                                      MatrixTranslation(static_cast<float>(o->GetPosition()[0]),
+                                                        static_cast<float>(o->GetPosition()[1]), 3.84f));
+        const int32_t x = static_cast<int32_t>(s.X), y = static_cast<int32_t>(s.Y);
+        const bool under_menu = x >= 190 && x < 450 && y >= 20 && y < 340;
+        const bool under_badge = x >= 640 - 138 && y >= 480 - 202;
+        if (x < 2 || y < 2 || x >= 638 || y >= 478 || under_menu || under_badge) continue;
+        ++bricks_seen;
+        bool lit = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) lit = lit || early.At(x + dx, y + dy) != 0;
+        bricks_lit += lit;
+      }
+      frame_colour = early.At(320, 235);  // the menu frame's empty slot
+    }
+    if (pass == 60) {
+      ASSERT_TRUE(Grab(&late));
+      const world* w = g_game_shell->Game->World;
+      for (const body_place& p : early_places) {
+        for (game_object* o = w->Objects.Begin(); o != w->Objects.End(); o = w->Objects.Next(o)) {
+          if (o != p.Object) continue;
+          moved += o->GetPosition()[0] != p.X || o->GetPosition()[1] != p.Y;
+        }
+      }
+    }
+  });
+  ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+  EXPECT_TRUE(menu_up);
+  EXPECT_EQ(frame_colour, 0x004182u);
+  EXPECT_GT(bricks_seen, 0);
+  EXPECT_EQ(bricks_lit, bricks_seen);
+  EXPECT_GT(moved, 0);
+  int differ = 0;
+  for (size_t i = 0; i < early.Pixels.size(); ++i) differ += (early.Pixels[i] & 0xFFFFFF) != (late.Pixels[i] & 0xFFFFFF);
+  EXPECT_GT(differ, 0) << "the world keeps moving behind the menu";
+  int lit = 0;
+  for (uint32_t p : early.Pixels) lit += (p & 0xFFFFFF) != 0;
+  EXPECT_GT(lit, 640 * 480 / 20);
+  const std::vector<std::string> log = Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "Main menu dialogs initialisation"), log.end());
+  if (const char* out = getenv("ZARVO_SHOT")) {
+    // A look at the frame for a person: a binary PPM.
+    FILE* f = fopen(out, "wb");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "P6\n640 480\n255\n");
+    for (uint32_t p : early.Pixels) {
+      const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                    static_cast<unsigned char>(p)};
+      fwrite(rgb, 1, 3, f);
+    }
+    fclose(f);
+  }
 }
