@@ -207,3 +207,19 @@ TEST_F(EpisodeFlow, FewStoredScoresAlwaysTakeTheNewOne) {
   // Appended at the end of the list when the walk ran through it.
   EXPECT_EQ(Shell.Players.Prev(Shell.Players.End())->Value.Score, 0u);
 }
+
+TEST_F(EpisodeFlow, NoEpisodeOrAStrayLevelPointerIsHarmless) {
+  Shell.CurrentEpisode = nullptr;
+  EXPECT_EQ(Shell.StartEpisode(), 0);
+  EXPECT_EQ(Shell.CurrentLevel, nullptr);
+  EXPECT_EQ(Shell.NextLevel(), 255);
+  EXPECT_TRUE(Shell.Players.Begin() == Shell.Players.End());
+
+  // A level pointer that is not one of the episode's entries ends the episode.
+  Shell.CurrentEpisode = &Episode;
+  level_entry stray;
+  Shell.CurrentLevel = &stray;
+  Shell.Game->Score = 42;
+  EXPECT_EQ(Shell.NextLevel(), 255);
+  EXPECT_EQ(Scores("FirstLight.epi"), std::vector<uint32_t>{42});
+}
