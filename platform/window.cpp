@@ -10,7 +10,17 @@ uint8_t window::Open(const char* title, int32_t width, int32_t height, bool wind
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 255;
   OwnsVideo = true;
   const Uint32 flags = windowed ? SDL_WINDOW_SHOWN : (SDL_WINDOW_SHOWN | SDL_WINDOW_FULLSCREEN_DESKTOP);
-  Handle = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+  // A full-screen window is made at the desktop's size from the start: without
+  // a window manager to grow it, it would keep the configured size while the
+  // renderer scales to the desktop, and show only the middle of the picture.
+  int create_width = width, create_height = height;
+  SDL_DisplayMode desktop;
+  if (!windowed && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+    create_width = desktop.w;
+    create_height = desktop.h;
+  }
+  Handle = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, create_width, create_height,
+                            flags);
   if (!Handle) {
     Close();
     return 255;

@@ -1,4 +1,5 @@
 // Pixel tests of the drawing device and its sprite on the software renderer.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -292,3 +293,31 @@ TEST(present_pacer, HoldsFramesToSixtyASecondWithoutSleepingInTests) {
 }
 
 }  // namespace
+
+// Full screen covers the desktop and the renderer scales the configured size
+// onto it, while the interface keeps the configured size.
+TEST(render_device, FullScreenWindowCoversTheDesktop) {
+  window win;
+  ASSERT_EQ(win.Open("Zarvo", 800, 600, false), 0);
+  SDL_DisplayMode desktop;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(win.Handle, &w, &h);
+  EXPECT_EQ(w, desktop.w);
+  EXPECT_EQ(h, desktop.h);
+  EXPECT_EQ(win.Width(), 800);  // the interface is still laid out for the configured size
+  EXPECT_EQ(win.Height(), 600);
+  render_device* d = render_device::Create(&win, 800, 600);
+  ASSERT_NE(d, nullptr);
+  int lw = 0, lh = 0;
+  SDL_RenderGetLogicalSize(SDL_GetRenderer(win.Handle), &lw, &lh);
+  EXPECT_EQ(lw, 800);
+  EXPECT_EQ(lh, 600);
+  // What the renderer really draws into is the whole desktop too.
+  for (int pass = 0; pass < 10; ++pass) SDL_PumpEvents();
+  int ow = 0, oh = 0;
+  ASSERT_EQ(SDL_GetRendererOutputSize(SDL_GetRenderer(win.Handle), &ow, &oh), 0);
+  EXPECT_EQ(ow, desktop.w);
+  EXPECT_EQ(oh, desktop.h);
+  delete d;
+}
