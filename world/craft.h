@@ -39,6 +39,9 @@ class fighter : public game_object {
   void Thrust(bool is_scout);
   // Turns a quarter turn away after touching something.
   void TurnAway();
+  // Whether the other object of a contact (the message's p2) is a wall: craft
+  // pass through walls.
+  static bool TouchesWall(intptr_t other);
   // The common start of both explosions: dying, swelling and fading keys.
   void StartDying();
   void FinishExplosion();

@@ -133,6 +133,11 @@ void fighter::TurnAway() {
   if (WantedHeading >= kTwoPi) WantedHeading = std::fmod(WantedHeading, kTwoPi);
 }
 
+bool fighter::TouchesWall(intptr_t other) {
+  const game_object* o = reinterpret_cast<const game_object*>(other);
+  return o != nullptr && o->Template != nullptr && o->Template->Category() == CATEGORY_WALL;
+}
+
 void fighter::DropJoints() {
   // Bounded by the count at the start: a joint that refuses to go (one of a
   // joint group) must not keep the loop turning.
@@ -159,16 +164,10 @@ intptr_t fighter::OnMessage(int32_t message, intptr_t, intptr_t p2) {
         Thrust(false);
       }
       return 0;
-    case OBJECT_CONTACT: {
-      const game_object* other = reinterpret_cast<const game_object*>(p2);
-      if (State == STATE_LEAVING) return 1;
-      if (other != nullptr && other->Template != nullptr &&
-          other->Template->Category() == CATEGORY_WALL) {
-        return 1;
-      }
+    case OBJECT_CONTACT:
+      if (State == STATE_LEAVING || TouchesWall(p2)) return 1;
       TurnAway();
       return 0;
-    }
     case OBJECT_HIT:
       if (State != STATE_DYING) Explode();
       return 0;

@@ -71,17 +71,12 @@ intptr_t scout::OnMessage(int32_t message, intptr_t, intptr_t p2) {
         Hunt();
       }
       return 0;
-    case OBJECT_CONTACT: {
-      const game_object* other = reinterpret_cast<const game_object*>(p2);
-      if (other != nullptr && other->Template != nullptr &&
-          other->Template->Category() == CATEGORY_WALL) {
-        return 1;
-      }
+    case OBJECT_CONTACT:
+      if (TouchesWall(p2)) return 1;
       HuntPause = kContactPause;
       Target = 0;
       TurnAway();
       return 0;
-    }
     case OBJECT_HIT:
       if (State != STATE_DYING) Explode();
       return 0;
