@@ -50,7 +50,7 @@ uint8_t game_shell::StartEpisode() {
   Game->SpareBalls = kStartingSpareBalls;
   Game->PlayTime = 0;
   Game->Score = 0;
-  // The play screen for episode play (with its "Get Ready" banner) opens here.
+  if (g_game_system) CreateGameDialogs(0);
   return 0;
 }
 

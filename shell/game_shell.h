@@ -97,6 +97,11 @@ class game_shell {
   // runs again with the menu music. 255 then.
   uint8_t NextLevel();
 
+  // The play screen over the level in the world, opening with its "Get
+  // Ready" banner; `test_play` 1 when started from the level editor. 0.
+  uint8_t CreateGameDialogs(uint32_t test_play);
+  // The pause menu over the play screen. 0.
+  uint8_t CreateGameMenu();
   // The main menu (the first screen after start-up). 0.
   uint8_t CreateMainMenu();
   // The exit screen: the program ends with the next key or left button press. 0.
