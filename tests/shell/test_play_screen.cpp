@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/game_system.h"
+#include "engine/widget_fakes.h"
+#include "engine/widget_system.h"
+#include "platform/files.h"
+#include "shell/game_shell.h"
+#include "shell/play_screen.h"
+#include "shell/screens.h"
+#include "shell/world_view.h"
+#include "world/bat.h"
+#include "world/game.h"
+#include "world/object_handles.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int32_t kWidth = 800, kHeight = 600;
+
+// An 800 x 600 engine with the English texts and a font of 10 x 20 glyphs,
+// the shell over the generated game directory and an episode of two levels.
+class PlayScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Cwd = GetCurrentDirectory();
+    g_game_system = &System;
+    g_game_shell = &Shell;
+    System.Config.SetDefaults();
+    System.Config.ScreenWidth = System.Video.Width = kWidth;
+    System.Config.ScreenHeight = System.Video.Height = kHeight;
+    System.LoadTextStrings();
+    System.Widgets.Services = &Services;
+    Shell.GameDir = ZARVO_GAME_DIR;
+    Shell.CreateGame();
+    ASSERT_NE(Shell.Game, nullptr);
+    Shell.Game->World->ClearObjects();
+    std::strcpy(Episode.Name, "FirstLight.epi");
+    for (const char* name : {"fl01.lev", "fl02.lev"}) {
+      level_entry e;
+      std::strcpy(e.File, name);
+      std::strcpy(e.Package, Episode.Name);
+      Episode.LevelList.PushBack(e);
+    }
+    Shell.CurrentEpisode = &Episode;
+    Shell.CurrentLevel = Episode.LevelList.Begin();
+  }
+  void TearDown() override {
+    System.Widgets.RemoveAll();
+    System.Widgets.Services = nullptr;
+    g_game_shell = nullptr;
+    g_game_system = nullptr;
+    SetCurrentDirectory(Cwd.c_str());
+  }
+  widget* W(uint32_t id) const { return System.Widgets.Find(id); }
+  std::u16string Text(uint32_t id) const {
+    const widget* w = W(id);
+    if (!w || w->GetType() != WIDGET_TYPE_TEXT) return u"<none>";
+    return static_cast<const text_widget*>(w)->Text;
+  }
+  std::vector<uint32_t> ListIds() const {
+    std::vector<uint32_t> ids;
+    for (widget* w = System.Widgets.List.Begin(); w != System.Widgets.List.End(); w = System.Widgets.List.Next(w))
+      if (!(w->Flags & WIDGET_DELETED)) ids.push_back(w->Id);
+    return ids;
+  }
+  play_state* State() const { return FindPlayState(); }
+  void Updates(int n) {
+    for (int i = 0; i < n; ++i) System.Widgets.Update();
+  }
+  void KeyUp(uint32_t scan) { System.Widgets.DispatchKey(WIDGET_KEYUP, scan); }
+  void Click(int32_t x, int32_t y) { System.Widgets.DispatchMouse(x, y, WIDGET_LBUTTONDOWN); }
+  // Opens the play screen and skips the Get Ready banner into play.
+  void OpenAndPlay() {
+    ASSERT_EQ(Shell.CreateGameDialogs(0), 0);
+    KeyUp(1);
+    Updates(2);
+    ASSERT_EQ(State()->Mode, PLAY_MODE_PLAY);
+  }
+  bat* Bat() const { return static_cast<bat*>(object_handles::Resolve(Shell.Game->BatHandle)); }
+
+  std::string Cwd;
+  game_system System;
+  game_shell Shell;
+  widget_test::fake_services Services;
+  episode Episode;
+};
+
+}  // namespace
+
+TEST_F(PlayScreen, WidgetsInTheirOrderAndPlaces) {
+  Shell.Game->SetState(GAME_RUNNING);
+  System.Video.CursorVisible = 1;
+  ASSERT_EQ(Shell.CreateGameDialogs(0), 0);
+  EXPECT_EQ(System.Video.CursorVisible, 0);
+  EXPECT_EQ(Shell.Game->State, GAME_STOPPED);
+
+  std::vector<uint32_t> ids = ListIds();
+  ASSERT_GE(ids.size(), 9u);
+  EXPECT_EQ(std::vector<uint32_t>(ids.begin(), ids.begin() + 4), (std::vector<uint32_t>{0x201, 0x200, 0x206, 0x207}));
+  EXPECT_EQ(ids[4], 0x20au);  // the banner's decoration follows its text
+  EXPECT_EQ(std::vector<uint32_t>(ids.end() - 4, ids.end()), (std::vector<uint32_t>{0x202, 0x204, 0x203, 0x205}));
+  EXPECT_EQ(W(0x208), nullptr);
+
+  EXPECT_EQ(W(0x201)->GetType(), WIDGET_TYPE_WORLD_VIEW);
+  EXPECT_EQ(static_cast<world_view_widget*>(W(0x201))->World, Shell.Game->World);
+  EXPECT_EQ(W(0x200)->Flags, WIDGET_ENABLED | WIDGET_VISIBLE);
+  EXPECT_EQ(System.Widgets.Focus, 0x200u);
+  ASSERT_NE(State(), nullptr);
+  EXPECT_EQ(State()->Owner, W(0x200));
+  EXPECT_EQ(State()->Mode, PLAY_MODE_GET_READY);
+  EXPECT_EQ(State()->Countdown, 1000);
+  EXPECT_EQ(State()->TestPlay, 0u);
+
+  // "Score" is 50 wide, "Balls" 50, "0000" 40.
+  EXPECT_EQ(Text(0x202), u"Score");
+  EXPECT_EQ(W(0x202)->X, 10);
+  EXPECT_EQ(W(0x204)->X, 70);
+  EXPECT_EQ(Text(0x204), u"0000");
+  EXPECT_EQ(W(0x203)->X, kWidth - 130);
+  EXPECT_EQ(W(0x205)->X, kWidth - 70);
+  for (uint32_t id : {0x202u, 0x203u, 0x204u, 0x205u}) {
+    EXPECT_EQ(W(id)->Flags, WIDGET_VISIBLE);
+    EXPECT_EQ(W(id)->Y, 10);
+    EXPECT_EQ(static_cast<text_widget*>(W(id))->Colour, 0x96FFFFFFu);
+  }
+  // "Get Ready": 90 x 20, at (355, 200); the frame (150 x 70) centred on it.
+  EXPECT_EQ(Text(0x207), u"Get Ready");
+  EXPECT_EQ(W(0x207)->X, 355);
+  EXPECT_EQ(W(0x207)->Y, 200);
+  EXPECT_EQ(W(0x207)->ParentId, 0x206u);
+  EXPECT_EQ(W(0x206)->X, 325);
+  EXPECT_EQ(W(0x206)->Y, 175);
+  EXPECT_EQ(W(0x206)->Width, 150);
+  EXPECT_EQ(W(0x206)->Height, 70);
+  EXPECT_EQ(W(0x206)->Flags, WIDGET_VISIBLE);
+}
+
+TEST_F(PlayScreen, FrameRateLabelOnlyWhenConfigured) {
+  System.Config.VideoFlags |= VIDEO_FRAME_RATE;
+  System.Video.Fps = 59.5f;
+  Shell.CreateGameDialogs(0);
+  ASSERT_NE(W(0x208), nullptr);
+  EXPECT_EQ(static_cast<text_widget*>(W(0x208))->Scale, 0.7f);
+  Updates(1);
+  EXPECT_EQ(Text(0x208), u"FPS: 59.50");
+}
+
+TEST_F(PlayScreen, GetReadyRunsItsFramesThenPlayStarts) {
+  Shell.CreateGameDialogs(0);
+  Updates(1000);
+  EXPECT_EQ(State()->Mode, PLAY_MODE_GET_READY);
+  EXPECT_EQ(Shell.Game->State, GAME_STOPPED);
+  EXPECT_NE(W(0x207), nullptr);
+  Updates(1);
+  EXPECT_EQ(State()->Mode, PLAY_MODE_PLAY);
+  EXPECT_EQ(State()->Countdown, 20);
+  EXPECT_EQ(Shell.Game->State, GAME_RUNNING);
+  EXPECT_NE(Bat(), nullptr);
+  EXPECT_EQ(W(0x206), nullptr);
+  EXPECT_EQ(W(0x207), nullptr);
+  EXPECT_EQ(W(0x20a), nullptr);
+}
+
+TEST_F(PlayScreen, ClickEndsTheBannerOnlyAfterItsFirstHundredFrames) {
+  Shell.CreateGameDialogs(0);
+  Updates(100);
+  Click(400, 500);
+  EXPECT_EQ(State()->Countdown, 900);  // too early: nothing
+  Updates(1);
+  Click(400, 500);
+  EXPECT_EQ(State()->Countdown, 1);
+  Updates(1);
+  EXPECT_EQ(State()->Mode, PLAY_MODE_GET_READY);
+  Updates(1);
+  EXPECT_EQ(State()->Mode, PLAY_MODE_PLAY);
+}
+
+TEST_F(PlayScreen, HudFollowsScoreAndSpareBalls) {
+  OpenAndPlay();
+  struct {
+    int32_t Score, Balls;
+    const char16_t* ScoreText;
+    const char16_t* BallsText;
+  } const cases[] = {{150, 3, u"000150", u"3"}, {1234567, 12, u"1234567", u"12"}, {0, 0, u"000000", u"0"}};
+  for (const auto& c : cases) {
+    Shell.Game->Score = c.Score;
+    Shell.Game->SpareBalls = c.Balls;
+    Updates(1);
+    EXPECT_EQ(Text(0x204), c.ScoreText);
+    EXPECT_EQ(Text(0x205), c.BallsText);
+  }
+  EXPECT_EQ(W(0x204)->X, 70);  // new texts do not move the widgets
+}
+
+TEST_F(PlayScreen, PauseStopsTheGameAndResumeRunsIt) {
+  OpenAndPlay();
+  KeyUp(1);
+  EXPECT_EQ(Shell.Game->State, GAME_STOPPED);
+  ASSERT_NE(W(SCREEN_GAME_MENU), nullptr);
+  EXPECT_EQ(System.Video.CursorVisible, 1);
+  EXPECT_EQ(Text(0xa02), u"Resume");
+  EXPECT_EQ(W(0xa01)->X, 300);
+  EXPECT_EQ(W(0xa01)->Y, 178);
+  EXPECT_EQ(W(0xa02)->Y, 193);
+  EXPECT_EQ(W(0xa03)->Y, 243);
+  KeyUp(1);  // Escape does nothing while the menu is open
+  EXPECT_NE(W(SCREEN_GAME_MENU), nullptr);
+  Click(400, 210);  // Resume
+  EXPECT_EQ(W(SCREEN_GAME_MENU), nullptr);
+  EXPECT_EQ(Shell.Game->State, GAME_RUNNING);
+  Updates(1);  // the removed menu is destroyed at the next frame, hiding the cursor
+  EXPECT_EQ(System.Video.CursorVisible, 0);
+  EXPECT_EQ(State()->Mode, PLAY_MODE_PLAY);
+}
+
+TEST_F(PlayScreen, PauseExitEndsTheEpisodeLikeAGameOver) {
+  OpenAndPlay();
+  Shell.Game->Score = 4321;
+  KeyUp(1);
+  Click(400, 260);  // Exit
+  EXPECT_EQ(W(SCREEN_GAME_MENU), nullptr);
+  EXPECT_EQ(State()->Mode, PLAY_MODE_GAME_OVER);
+  EXPECT_EQ(State()->Countdown, 1);
+  EXPECT_EQ(W(0x207), nullptr);  // no banner
+  Updates(1);
+  EXPECT_NE(W(SCREEN_PLAY), nullptr);
+  Updates(1);
+  EXPECT_EQ(W(SCREEN_PLAY), nullptr);  // the episode is over
+  EXPECT_EQ(Shell.LastRank, 0);
+  ASSERT_NE(Shell.Players.Begin(), Shell.Players.End());
+  EXPECT_EQ(Shell.Players.Begin()->Value.Score, 4321u);
+}
+
+TEST_F(PlayScreen, BatFollowsTheMouseAcrossTheInnerWalls) {
+  OpenAndPlay();
+  ASSERT_NE(Bat(), nullptr);
+  const float* box = Shell.Game->World->Box;
+  System.Widgets.DispatchMouse(0, 300, WIDGET_MOUSEMOVE);
+  EXPECT_FLOAT_EQ(Bat()->TargetX, 1.28f);
+  System.Widgets.DispatchMouse(kWidth / 2, 300, WIDGET_MOUSEMOVE);
+  EXPECT_FLOAT_EQ(Bat()->TargetX, 1.28f + 0.5f * ((box[3] - box[0]) - 2.56f));
+}
+
+TEST_F(PlayScreen, ClickWhileTheBallIsLostServesTheNextOne) {
+  OpenAndPlay();
+  Shell.Game->SpareBalls = 4;
+  Shell.Game->SetState(GAME_BALL_LOST);
+  State()->Countdown = 0;
+  Bat()->SizeLevel = 2;
+  Click(400, 500);
+  EXPECT_EQ(Shell.Game->SpareBalls, 3);
+  EXPECT_EQ(Shell.Game->State, GAME_RUNNING);
+  EXPECT_EQ(State()->Countdown, 20);
+  EXPECT_EQ(Bat()->SizeLevel, 0);
+}
+
+TEST_F(PlayScreen, ClickWhileTheBallIsLostWithTheBatGoneForgetsIt) {
+  OpenAndPlay();
+  Shell.Game->SpareBalls = 4;
+  Shell.Game->SetState(GAME_BALL_LOST);
+  Shell.Game->World->ClearObjects();
+  Click(400, 500);
+  EXPECT_EQ(Shell.Game->BatHandle, 0u);
+  EXPECT_EQ(Shell.Game->SpareBalls, 4);
+  EXPECT_EQ(Shell.Game->State, GAME_RUNNING);
+}
+
+TEST_F(PlayScreen, LevelCompletedAddsTheBonusAndLeadsToTheNextLevel) {
+  struct {
+    uint32_t PlayTime;
+    int32_t Balls;
+    int32_t Bonus;
+  } const cases[] = {{20000, 2, 1100}, {0, 1, 10000300}, {1, 0, 10000000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.PlayTime);
+    Shell.CurrentLevel = Episode.LevelList.Begin();
+    OpenAndPlay();
+    Shell.Game->Score = 10;
+    Shell.Game->PlayTime = c.PlayTime;
+    Shell.Game->BallsInPlay = c.Balls;
+    Shell.Game->State = GAME_LEVEL_COMPLETED;
+    Updates(1);
+    EXPECT_EQ(State()->Mode, PLAY_MODE_LEVEL_COMPLETED);
+    EXPECT_EQ(Shell.Game->Score, 10 + c.Bonus);
+    EXPECT_EQ(Text(0x207), u"Level Completed");
+    Updates(1001);
+    EXPECT_EQ(Shell.CurrentLevel, Episode.LevelList.Begin() + 1);
+    EXPECT_EQ(State()->Mode, PLAY_MODE_GET_READY);
+    EXPECT_EQ(Text(0x207), u"Get Ready");
+    EXPECT_EQ(Shell.Game->State, GAME_STOPPED);
+    System.Widgets.RemoveAll();
+  }
+}
+
+TEST_F(PlayScreen, GameOverShowsItsBannerThenEndsTheEpisode) {
+  OpenAndPlay();
+  Shell.Game->Score = 777;
+  Shell.Game->State = GAME_OVER;
+  Updates(1);
+  EXPECT_EQ(State()->Mode, PLAY_MODE_GAME_OVER);
+  EXPECT_EQ(State()->Countdown, 1500);
+  EXPECT_EQ(Text(0x207), u"Game Over");
+  EXPECT_EQ(Shell.Game->Score, 777);  // no bonus
+  KeyUp(1);                           // Escape skips the banner, never pauses it
+  EXPECT_EQ(W(SCREEN_GAME_MENU), nullptr);
+  Updates(2);
+  EXPECT_EQ(W(SCREEN_PLAY), nullptr);
+  EXPECT_EQ(Shell.CurrentLevel, Episode.LevelList.End());
+  EXPECT_EQ(Shell.LastRank, 0);
+}
+
+TEST_F(PlayScreen, DeveloperKeysNeedShiftAndControlHeld) {
+  OpenAndPlay();
+  Shell.Game->SpareBalls = 5;
+  System.Input.Keys[0x2A] = KEY_HELD;
+  System.Input.Keys[0x1D] = KEY_PRESSED;  // pressed in this very frame: not yet
+  KeyUp(0x30);
+  EXPECT_EQ(Shell.Game->SpareBalls, 5);
+  System.Input.Keys[0x1D] = KEY_HELD;
+  KeyUp(0x30);  // B
+  EXPECT_EQ(Shell.Game->SpareBalls, 6);
+  const int32_t score = Shell.Game->Score;
+  KeyUp(0x31);  // N: on to the next level without banner or bonus
+  EXPECT_EQ(State()->Mode, PLAY_MODE_LEVEL_COMPLETED);
+  EXPECT_EQ(W(0x207), nullptr);
+  Updates(2);
+  EXPECT_EQ(Shell.Game->Score, score);
+  EXPECT_EQ(Shell.CurrentLevel, Episode.LevelList.Begin() + 1);
+  EXPECT_EQ(State()->Mode, PLAY_MODE_GET_READY);
+}
+
+TEST(LevelBonusTest, TimeAndBalls) {
+  EXPECT_EQ(LevelBonus(20000, 2), 1100u);
+  EXPECT_EQ(LevelBonus(0, 0), 10000000u);  // a level won within its first step does not trap
+  EXPECT_EQ(LevelBonus(10000001, 3), 900u);
+}
