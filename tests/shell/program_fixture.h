@@ -65,6 +65,7 @@ class program_fixture : public ::testing::Test {
     o.LockName = Lock.c_str();
     o.ExecutablePath = Path("zarvo");
     o.Clock = &Clock;
+    o.Input = Input;
     o.MaxPasses = passes;
     o.WaitWhileInactive = false;
     o.ShutdownWait = 0;
@@ -101,5 +102,6 @@ class program_fixture : public ::testing::Test {
   bool Exists(const char* name) const { return files_test::Exists(Path(name)); }
 
   manual_time_source Clock;
+  input_source* Input = nullptr;  // scripted keyboard and mouse for the run; null: the real ones
   std::string Cwd, Dir, Lock;
 };

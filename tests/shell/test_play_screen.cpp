@@ -8,6 +8,9 @@
 #include "engine/widget_fakes.h"
 #include "engine/widget_system.h"
 #include "platform/files.h"
+#include "platform/input_source.h"
+#include "program_fixture.h"
+#include "shell/menu_parts.h"
 #include "shell/game_shell.h"
 #include "shell/play_screen.h"
 #include "shell/screens.h"
@@ -337,4 +340,61 @@ TEST(LevelBonusTest, TimeAndBalls) {
   EXPECT_EQ(LevelBonus(20000, 2), 1100u);
   EXPECT_EQ(LevelBonus(0, 0), 10000000u);  // a level won within its first step does not trap
   EXPECT_EQ(LevelBonus(10000001, 3), 900u);
+}
+
+namespace {
+
+class PlayProgram : public program_fixture {};
+
+}  // namespace
+
+// The whole program on the generated data: the first level of the first
+// episode opens with Get Ready, Escape skips the banner, a click launches the
+// ball and the ball scores within a bounded number of frames.
+TEST_F(PlayProgram, FirstLevelIsPlayedWithMouseAndKeys) {
+  LinkGameData();
+  WriteConfig();
+  scripted_input_source source;
+  Input = &source;
+  constexpr uint64_t kStart = 5, kEscapeDown = 8, kEscapeUp = 10, kPress = 14, kRelease = 16;
+  int32_t mode_after_get_ready = 0, state_after_get_ready = -1;
+  int32_t score_at_launch = -1, best_score = -1;
+  uint64_t scored_at = 0;
+  bool had_banner = false, had_bat = false;
+  const program_report r = Run(400, [&](uint64_t pass) {
+    if (!g_game_shell || !g_game_shell->Game) return;
+    game* g = g_game_shell->Game;
+    if (pass == kStart) {
+      ASSERT_NE(g_game_shell->CurrentEpisode, nullptr);
+      RemoveScreen(SCREEN_MAIN_MENU);
+      g_game_shell->StartEpisode();
+      had_banner = g_game_system->Widgets.Find(0x207) != nullptr;
+    } else if (pass == kEscapeDown) {
+      source.MoveCursor(320, 400);
+      source.KeyEdge(1, true);
+    } else if (pass == kEscapeUp) {
+      source.KeyEdge(1, false);
+    } else if (pass == kPress) {
+      if (play_state* s = FindPlayState()) mode_after_get_ready = s->Mode;
+      state_after_get_ready = g->State;
+      had_bat = object_handles::Resolve(g->BatHandle) != nullptr;
+      score_at_launch = g->Score;
+      source.Button(0, true);
+    } else if (pass == kRelease) {
+      source.Button(0, false);
+    } else if (pass > kRelease && g->Score > best_score) {
+      best_score = g->Score;
+      if (!scored_at && best_score > score_at_launch) scored_at = pass;
+    }
+  });
+  EXPECT_EQ(r.Outcome, PROGRAM_RAN);
+  EXPECT_TRUE(had_banner);
+  EXPECT_EQ(mode_after_get_ready, PLAY_MODE_PLAY);
+  EXPECT_EQ(state_after_get_ready, GAME_RUNNING);
+  EXPECT_TRUE(had_bat);
+  EXPECT_EQ(score_at_launch, 0);
+  EXPECT_GT(best_score, 0);
+  EXPECT_NE(scored_at, 0u);
+  RecordProperty("FirstScoreAtPass", static_cast<int>(scored_at));
+  EXPECT_TRUE(Logged("Game dialogs initialisation"));
 }
