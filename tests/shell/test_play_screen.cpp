@@ -398,3 +398,76 @@ TEST_F(PlayProgram, FirstLevelIsPlayedWithMouseAndKeys) {
   RecordProperty("FirstScoreAtPass", static_cast<int>(scored_at));
   EXPECT_TRUE(Logged("Game dialogs initialisation"));
 }
+
+namespace {
+
+size_t ObjectCount(const world* w) {
+  size_t n = 0;
+  for (game_object* o = w->Objects.Begin(); o != w->Objects.End(); o = w->Objects.Next(o)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(PlayScreen, HeldButtonFiresOnlyAfterTheHoldOff) {
+  OpenAndPlay();
+  bat* b = Bat();
+  ASSERT_NE(b, nullptr);
+  world* w = Shell.Game->World;
+  b->WeaponA = b->WeaponB = WEAPON_CANNON;
+  System.Input.Buttons[0] = KEY_PRESSED;  // pressed this frame: the click fires, the hold does not
+  Updates(1);
+  const size_t before = ObjectCount(w);
+  System.Input.Buttons[0] = KEY_HELD;
+  Updates(19);
+  EXPECT_EQ(ObjectCount(w), before);
+  EXPECT_EQ(State()->Countdown, 0);
+  Updates(1);
+  EXPECT_GT(ObjectCount(w), before);
+}
+
+TEST_F(PlayScreen, CapsuleKeysSpawnAtTheBat) {
+  OpenAndPlay();
+  world* w = Shell.Game->World;
+  System.Input.Keys[0x2A] = System.Input.Keys[0x1D] = KEY_HELD;
+  const size_t before = ObjectCount(w);
+  KeyUp(0x02);  // 1: increase ball speed
+  ASSERT_EQ(ObjectCount(w), before + 1);
+  game_object* capsule = w->Objects.Prev(w->Objects.End());
+  ASSERT_NE(capsule->Template, nullptr);
+  EXPECT_EQ(capsule->Template->KindId, 0x501u);
+  EXPECT_NEAR(capsule->GetPosition()[0], Bat()->GetPosition()[0], 1e-4);
+  KeyUp(0x14);  // T: no developer key
+  EXPECT_EQ(ObjectCount(w), before + 1);
+  w->ClearObjects();  // the bat is gone: nothing is spawned
+  KeyUp(0x32);
+  EXPECT_EQ(ObjectCount(w), 0u);
+}
+
+TEST_F(PlayScreen, TestPlayReturnsWithTheLevelAsSaved) {
+  char dir[] = "/tmp/zarvo_play_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  world* w = Shell.Game->World;
+  SetCurrentDirectory(dir);
+  ASSERT_EQ(Shell.Game->SaveLevel("!test!.lev", nullptr), 0);  // the empty level
+  Shell.GameDir = dir;
+  Shell.Game->Score = 55;
+  ASSERT_EQ(Shell.CreateGameDialogs(1), 0);
+  EXPECT_EQ(State()->TestPlay, 1u);
+  KeyUp(1);
+  Updates(2);
+  ASSERT_NE(Bat(), nullptr);
+  EXPECT_GT(ObjectCount(w), 0u);
+  SetCurrentDirectory("/");
+  Shell.Game->State = GAME_OVER;
+  Updates(1);
+  KeyUp(1);
+  Updates(2);
+  EXPECT_EQ(W(SCREEN_PLAY), nullptr);
+  EXPECT_EQ(Shell.Game->State, GAME_STOPPED);
+  EXPECT_EQ(ObjectCount(w), 0u);  // the world holds the level as it was before the test play
+  EXPECT_EQ(GetCurrentDirectory(), std::string(dir));
+  EXPECT_EQ(Shell.Players.Begin(), Shell.Players.End());  // no score is filed
+  unlink((std::string(dir) + "/!test!.lev").c_str());
+  rmdir(dir);
+}
