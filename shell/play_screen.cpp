@@ -5,6 +5,7 @@
 #include "shell/play_screen.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "engine/game_system.h"
@@ -97,15 +98,6 @@ bat* LiveBat(game* g, bool forget) {
   return static_cast<bat*>(o);
 }
 
-void SetNarrowText(uint32_t id, const char* text) {
-  widget* w = Widgets().Find(id);
-  if (!w || w->GetType() != WIDGET_TYPE_TEXT) return;
-  char16_t wide[64];
-  const size_t n = Utf8ToUtf16(text, std::char_traits<char>::length(text), wide, 63);
-  wide[n] = 0;
-  static_cast<text_widget*>(w)->SetText(wide);
-}
-
 // A text of font 0 and `colour`, drawn but never hit, measured for its text.
 void MakeText(text_widget& t, uint32_t id, uint32_t parent, const char16_t* text, uint32_t colour, float scale) {
   t.Id = id;
@@ -118,13 +110,21 @@ void MakeText(text_widget& t, uint32_t id, uint32_t parent, const char16_t* text
   t.SetText(text);
 }
 
-const char16_t* Row(int32_t row) { return g_game_system->TextStrings.Get(row); }
-
+// `text` (ASCII) widened into `out` of `capacity` units, cut to fit.
 const char16_t* Wide(const char* text, char16_t* out, size_t capacity) {
-  const size_t n = Utf8ToUtf16(text, std::char_traits<char>::length(text), out, capacity - 1);
+  const size_t n = Utf8ToUtf16(text, std::strlen(text), out, capacity - 1);
   out[n] = 0;
   return out;
 }
+
+void SetNarrowText(uint32_t id, const char* text) {
+  widget* w = Widgets().Find(id);
+  if (!w || w->GetType() != WIDGET_TYPE_TEXT) return;
+  char16_t wide[64];
+  static_cast<text_widget*>(w)->SetText(Wide(text, wide, 64));
+}
+
+const char16_t* Row(int32_t row) { return g_game_system->TextStrings.Get(row); }
 
 void AddBanner(const banner_look& look) {
   const int32_t sw = g_game_system->Config.ScreenWidth;
