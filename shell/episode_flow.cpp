@@ -102,6 +102,6 @@ uint8_t game_shell::NextLevel() {
   LoadMenuBackground();
   Game->SetState(GAME_RUNNING);
   if (g_game_system) g_game_system->Audio.PlayMusic(Sounds[SOUND_MENU_MUSIC], static_cast<uint32_t>(-1));
-  // The best-scores screen of this episode opens here, with its name entry at row LastRank.
+  if (g_game_system) CreateBestTimeDialog(LastRank);
   return 255;
 }

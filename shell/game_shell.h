@@ -104,6 +104,15 @@ class game_shell {
   uint8_t CreateGameMenu();
   // The main menu (the first screen after start-up). 0.
   uint8_t CreateMainMenu();
+  // The episode menu on the page that starts at EpisodePage. 0.
+  uint8_t CreateEpisodeMenu();
+  // The bat menu; a choice sets ChosenBat and starts CurrentEpisode. 0.
+  uint8_t CreateBatMenu();
+  // The best-scores table of CurrentEpisode; `rank` the row (0 to 6) whose
+  // name the player types, -1 for no name entry. 0.
+  uint8_t CreateBestTimeDialog(int32_t rank);
+  // The sound and music volume screen. 0.
+  uint8_t CreateOptionsDialog();
   // The exit screen: the program ends with the next key or left button press. 0.
   uint8_t CreateOutroScreen();
   // Adds the eight-piece picture frame around (x, y, width, height) as image

@@ -38,13 +38,16 @@ void ShootBackground(int32_t x, int32_t y) {
 void OnChoice(uint32_t id) {
   switch (id) {
     case kPlay:
-      // Opens the episode menu.
+      RemoveScreen(SCREEN_MAIN_MENU);
+      if (g_game_shell) g_game_shell->CreateEpisodeMenu();
       break;
     case kHighscores:
-      // Opens the best-scores table of the current episode, without name entry.
+      RemoveScreen(SCREEN_MAIN_MENU);
+      if (g_game_shell) g_game_shell->CreateBestTimeDialog(-1);
       break;
     case kOptions:
-      // Opens the options screen.
+      RemoveScreen(SCREEN_MAIN_MENU);
+      if (g_game_shell) g_game_shell->CreateOptionsDialog();
       break;
     case kExit:
       RemoveScreen(SCREEN_MAIN_MENU);
