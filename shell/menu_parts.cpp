@@ -121,7 +121,9 @@ void MenuRootCreate(widget* root) {
 }
 
 void MenuRootDestroy(widget* root) {
-  root->KillFocus();
+  // A removed root lost the focus when it was removed; by the time it is
+  // destroyed a screen rebuilt under the same id may hold it.
+  if (!(root->Flags & WIDGET_DELETED)) root->KillFocus();
   delete reinterpret_cast<menu_state*>(root->UserData);
   root->UserData = 0;
 }
