@@ -370,6 +370,44 @@ TEST_F(MenuScreens, NoEpisodeShowsAnEmptyTable) {
   EXPECT_TRUE(Has(0x500));
 }
 
+// The end of an episode opens its table with the name entry on the new record's row.
+TEST_F(MenuScreens, EpisodeEndOpensTheTableWithTheNameEntry) {
+  struct row {
+    int Higher;
+    int32_t Rank;
+  };
+  for (const row& r : {row{2, 2}, row{0, 0}, row{7, -1}}) {
+    SCOPED_TRACE(r.Higher);
+    System.Widgets.RemoveAll();
+    Shell.Players.Clear();
+    Shell.Episodes = episode_array();
+    episode e;
+    std::strcpy(e.Name, "FirstLight.epi");
+    level_entry l;
+    std::strcpy(l.File, "fl01.lev");
+    std::strcpy(l.Package, e.Name);
+    e.LevelList.PushBack(l);
+    Shell.Episodes.PushBack(e);
+    Shell.CurrentEpisode = Shell.Episodes.Begin();
+    for (int i = 0; i < r.Higher; ++i) AddScore("FirstLight.epi", u"Hi", 9000 - i);
+    Shell.CurrentLevel = Shell.CurrentEpisode->LevelList.Begin();
+    Shell.Game->Score = 500;
+    EXPECT_EQ(Shell.NextLevel(), 255);
+    SetCurrentDirectory(Cwd.c_str());
+    System.Widgets.Update();
+    EXPECT_EQ(Shell.LastRank, r.Rank);
+    ASSERT_TRUE(Has(SCREEN_BEST_TIMES));
+    EXPECT_EQ(Has(0x504), r.Rank != -1);
+    if (r.Rank != -1) {
+      EXPECT_EQ(W(0x504)->Y, 170 + 40 * r.Rank);
+      EXPECT_EQ(System.Widgets.Focus, 0x504u);
+      EXPECT_EQ(TextOf(0x520 + static_cast<uint32_t>(r.Rank)), u"000500");
+    } else {
+      EXPECT_EQ(System.Widgets.Focus, 0x500u);
+    }
+  }
+}
+
 TEST_F(MenuScreens, OptionsLayout) {
   System.Audio.SoundVolume = -1500;
   System.Audio.MusicVolume = 0;
@@ -498,4 +536,65 @@ TEST_F(MenuProgram, PlayThroughTheMenusLoadsTheFirstLevel) {
   EXPECT_EQ(bat, 0u);
   EXPECT_TRUE(Logged("Episode menu dialogs initialisation"));
   EXPECT_TRUE(Logged("Bat menu dialogs initialisation"));
+}
+
+// In the running program: "Options", two clicks on sound down and one on
+// music down, then Escape back to the main menu; the settings reach the
+// audio system (when it runs) and "system.ini" at exit.
+TEST_F(MenuProgram, OptionsChangeTheVolumesAndEscapeReturns) {
+  LinkGameData();
+  WriteConfig();
+  scripted_input_source source;
+  Input = &source;
+  // 640 x 480: "Options" at (230, 160), sound down at (230, 98), music down at (230, 198).
+  struct step {
+    uint64_t Pass;
+    int32_t X, Y;
+    bool Down;
+  };
+  const step steps[] = {{5, 300, 180, true},  {7, 300, 180, false},  {10, 237, 120, true}, {12, 237, 120, false},
+                        {14, 237, 120, true}, {16, 237, 120, false}, {18, 237, 220, true}, {20, 237, 220, false}};
+  bool options = false, menu_after = false, options_after = true;
+  int32_t sound = 1, music = 1, audio_sound = 1, audio_music = 1, disabled = -1;
+  const program_report r = Run(40, [&](uint64_t pass) {
+    if (!g_game_shell || !g_game_system) return;
+    for (const step& s : steps) {
+      if (s.Pass != pass) continue;
+      source.MoveCursor(s.X, s.Y);
+      source.Button(0, s.Down);
+    }
+    game_system& sys = *g_game_system;
+    if (pass == 10) options = sys.Widgets.Find(SCREEN_OPTIONS) != nullptr;
+    if (pass == 24) {
+      sound = sys.Config.SoundVolume;
+      music = sys.Config.MusicVolume;
+      audio_sound = sys.Audio.SoundVolume;
+      audio_music = sys.Audio.MusicVolume;
+      disabled = sys.Audio.Disabled;
+      source.KeyEdge(1, true);
+    }
+    if (pass == 26) source.KeyEdge(1, false);
+    if (pass == 30) {
+      menu_after = sys.Widgets.Find(SCREEN_MAIN_MENU) != nullptr;
+      options_after = sys.Widgets.Find(SCREEN_OPTIONS) != nullptr;
+    }
+  });
+  EXPECT_EQ(r.Outcome, PROGRAM_RAN);
+  EXPECT_TRUE(options);
+  if (disabled == 0) {
+    EXPECT_EQ(sound, -600);
+    EXPECT_EQ(audio_sound, -600);
+    EXPECT_EQ(audio_music, -300);
+  } else {
+    EXPECT_EQ(sound, -300);  // a silent audio system keeps its volumes, so each click sets the same
+  }
+  EXPECT_EQ(music, -300);
+  EXPECT_TRUE(menu_after);
+  EXPECT_FALSE(options_after);
+  EXPECT_TRUE(Logged("Options dialog initialisation"));
+  game_config saved;
+  saved.SetDefaults();
+  ASSERT_EQ(saved.Load(Path("system.ini").c_str()), 0);
+  EXPECT_EQ(saved.SoundVolume, sound);
+  EXPECT_EQ(saved.MusicVolume, -300);
 }
