@@ -190,6 +190,14 @@ TEST_F(MenuScreens, EpisodeArrowsByCount) {
   }
 }
 
+TEST_F(MenuScreens, WithoutEpisodesEscapeLeadsBackToTheMainMenu) {
+  ASSERT_EQ(Shell.CreateEpisodeMenu(), 0);
+  EXPECT_TRUE(Pictures().empty());
+  Key(WIDGET_KEYUP, kKeyEscape);
+  EXPECT_FALSE(Has(SCREEN_EPISODES));
+  EXPECT_TRUE(Has(SCREEN_MAIN_MENU));
+}
+
 TEST_F(MenuScreens, PictureChoosesTheEpisodeAndOpensTheBatMenu) {
   AddEpisodes(3);
   ASSERT_EQ(Shell.CreateEpisodeMenu(), 0);
