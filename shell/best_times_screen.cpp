@@ -117,20 +117,13 @@ void NextEpisodeTable() {
 
 int32_t BestTimeProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
   switch (message) {
-    case WIDGET_CREATE:
-      MenuRootCreate(w);
-      break;
-    case WIDGET_DESTROY:
-      MenuRootDestroy(w);
-      break;
     case WIDGET_NOTIFY: {
       const uint32_t sender = static_cast<uint32_t>(p2);
       if (p1 == WIDGET_LBUTTONDOWN && sender == kTitle) {
         NextEpisodeTable();
       } else if (p1 == WIDGET_LBUTTONDOWN && sender == kBack) {
         if (Widgets().Find(kEntry)) Widgets().Send(SCREEN_BEST_TIMES, WIDGET_NOTIFY, WIDGET_EDIT_ENTER, kEntry);
-        RemoveScreen(SCREEN_BEST_TIMES);
-        g_game_shell->CreateMainMenu();
+        ReturnToMainMenu(SCREEN_BEST_TIMES);
       } else if (p1 == WIDGET_MOUSEENTER && (sender == kTitle || sender == kBack)) {
         ShowCentredHighlight(sender);
       } else if (p1 == WIDGET_MOUSELEAVE) {
@@ -142,14 +135,13 @@ int32_t BestTimeProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
     }
     case WIDGET_KEYUP:
       if (static_cast<uint32_t>(p1) == kKeyEscape) {
-        RemoveScreen(SCREEN_BEST_TIMES);
-        g_game_shell->CreateMainMenu();
+        ReturnToMainMenu(SCREEN_BEST_TIMES);
       }
       break;
     default:
       break;
   }
-  return WidgetProc(w, message, p1, p2);
+  return MenuRootProc(w, message, p1, p2);
 }
 
 }  // namespace

@@ -104,12 +104,6 @@ void TurnPage(int32_t step) {
 
 int32_t EpisodeMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
   switch (message) {
-    case WIDGET_CREATE:
-      MenuRootCreate(w);
-      break;
-    case WIDGET_DESTROY:
-      MenuRootDestroy(w);
-      break;
     case WIDGET_NOTIFY: {
       const uint32_t sender = static_cast<uint32_t>(p2);
       if (p1 == WIDGET_LBUTTONDOWN) {
@@ -135,24 +129,17 @@ int32_t EpisodeMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
       // With no episode to choose the menu would be a dead end: only then
       // does Escape lead back to the main menu.
       if (static_cast<uint32_t>(p1) == kKeyEscape && g_game_shell->Episodes.Empty()) {
-        RemoveScreen(SCREEN_EPISODES);
-        g_game_shell->CreateMainMenu();
+        ReturnToMainMenu(SCREEN_EPISODES);
       }
       break;
     default:
       break;
   }
-  return WidgetProc(w, message, p1, p2);
+  return MenuRootProc(w, message, p1, p2);
 }
 
 int32_t BatMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
   switch (message) {
-    case WIDGET_CREATE:
-      MenuRootCreate(w);
-      break;
-    case WIDGET_DESTROY:
-      MenuRootDestroy(w);
-      break;
     case WIDGET_NOTIFY: {
       const uint32_t sender = static_cast<uint32_t>(p2);
       const bool bat = sender == kLeftBat || sender == kRightBat;
@@ -171,7 +158,7 @@ int32_t BatMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
     default:
       break;
   }
-  return WidgetProc(w, message, p1, p2);
+  return MenuRootProc(w, message, p1, p2);
 }
 
 }  // namespace

@@ -128,8 +128,19 @@ void MenuRootDestroy(widget* root) {
   root->UserData = 0;
 }
 
+int32_t MenuRootProc(widget* root, uint32_t message, intptr_t p1, intptr_t p2) {
+  if (message == WIDGET_CREATE) MenuRootCreate(root);
+  else if (message == WIDGET_DESTROY) MenuRootDestroy(root);
+  return WidgetProc(root, message, p1, p2);
+}
+
 void RemoveScreen(uint32_t root) {
   if (widget* w = Widgets().Find(root)) Widgets().Remove(w);
+}
+
+void ReturnToMainMenu(uint32_t root) {
+  RemoveScreen(root);
+  g_game_shell->CreateMainMenu();
 }
 
 void ShowHighlight(uint32_t highlight, const widget* choice) {

@@ -30,8 +30,13 @@ void AddBadge(uint32_t id, uint32_t parent);
 // The common part of a menu root's proc: its menu_state and the key focus.
 void MenuRootCreate(widget* root);
 void MenuRootDestroy(widget* root);
+// The tail of a menu root's proc: MenuRootCreate and MenuRootDestroy on their
+// messages, then the base proc's answer.
+int32_t MenuRootProc(widget* root, uint32_t message, intptr_t p1, intptr_t p2);
 // Removes the screen whose root has the id (with everything below it), if it is up.
 void RemoveScreen(uint32_t root);
+// Leaves the screen whose root has the id for the main menu.
+void ReturnToMainMenu(uint32_t root);
 // Moves the highlight `highlight` to (X - 10, Y - 5) of `choice` and shows it.
 void ShowHighlight(uint32_t highlight, const widget* choice);
 void HideHighlight(uint32_t highlight);

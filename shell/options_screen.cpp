@@ -120,19 +120,12 @@ void ShowRowHighlight(uint32_t id) {
 
 int32_t OptionsProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
   switch (message) {
-    case WIDGET_CREATE:
-      MenuRootCreate(w);
-      break;
-    case WIDGET_DESTROY:
-      MenuRootDestroy(w);
-      break;
     case WIDGET_NOTIFY: {
       const uint32_t sender = static_cast<uint32_t>(p2);
       if (p1 == WIDGET_LBUTTONDOWN && IsArrow(sender)) {
         ChangeVolume(sender);
       } else if (p1 == WIDGET_LBUTTONDOWN && sender == kBack) {
-        RemoveScreen(SCREEN_OPTIONS);
-        g_game_shell->CreateMainMenu();
+        ReturnToMainMenu(SCREEN_OPTIONS);
       } else if (p1 == WIDGET_MOUSEENTER && (IsArrow(sender) || sender == kBack)) {
         ShowRowHighlight(sender);
       } else if (p1 == WIDGET_MOUSELEAVE) {
@@ -142,14 +135,13 @@ int32_t OptionsProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
     }
     case WIDGET_KEYUP:
       if (static_cast<uint32_t>(p1) == kKeyEscape) {
-        RemoveScreen(SCREEN_OPTIONS);
-        g_game_shell->CreateMainMenu();
+        ReturnToMainMenu(SCREEN_OPTIONS);
       }
       break;
     default:
       break;
   }
-  return WidgetProc(w, message, p1, p2);
+  return MenuRootProc(w, message, p1, p2);
 }
 
 }  // namespace
