@@ -9,6 +9,7 @@
 
 #include "engine/audio_system.h"
 #include "engine/console.h"
+#include "engine/file_dialog.h"
 #include "engine/game_config.h"
 #include "engine/input_system.h"
 #include "engine/loading_dialog.h"
@@ -67,6 +68,8 @@ class game_system {
   // reset; set by the shell, not owned; null for none.
   const uint32_t* CursorImage = nullptr;
   uint8_t QuitRequested = 0;  // 1 once the main window was destroyed
+  // The chooser that ChooseFile asks; not owned; null: the built-in one.
+  file_dialog* FileDialog = nullptr;
 };
 
 // The directory part of an executable path: every '"' dropped, cut at the

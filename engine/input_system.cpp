@@ -119,6 +119,13 @@ uint8_t input_system::ReadMouse() {
   return 0;
 }
 
+void input_system::ResetStates() {
+  for (uint8_t& k : Keys) k = KEY_UP;
+  for (uint8_t& b : Buttons) b = KEY_UP;
+  DeltaX = DeltaY = DeltaZ = 0;
+  if (Devices) Devices->Forget();
+}
+
 uint8_t input_system::Deinit() {
   if (Devices) Devices->Unacquire();
   delete Owned;

@@ -38,6 +38,10 @@ class input_system {
   uint8_t Update();
   uint8_t ReadKeyboard();
   uint8_t ReadMouse();
+  // Every key and button up, no change this frame, and whatever the devices
+  // gathered since the last read forgotten (after a modal chooser). The
+  // cursor stays where it is.
+  void ResetStates();
   // Stops reading. 0; safe to call twice.
   uint8_t Deinit();
 

@@ -19,6 +19,12 @@ void buffered_input_source::Unacquire() {
   Pending = mouse_reading{};
 }
 
+void buffered_input_source::Forget() {
+  EdgeCount = 0;
+  Overflow = false;
+  Pending = mouse_reading{};
+}
+
 uint8_t buffered_input_source::ReadKeys(key_edge* out, int32_t max, int32_t* count) {
   *count = 0;
   if (!KeyboardOn) return 255;

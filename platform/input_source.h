@@ -39,6 +39,9 @@ class input_source {
   virtual void SetRelativeMode(bool on) = 0;
   // Stops gathering (the input system has shut down).
   virtual void Unacquire() = 0;
+  // Drops the edges, motion and wheel gathered so far and lets go of every
+  // button, staying acquired: what happened meanwhile belonged to someone else.
+  virtual void Forget() = 0;
 };
 
 class buffered_input_source : public input_source {
@@ -50,6 +53,7 @@ class buffered_input_source : public input_source {
   void CursorPosition(int32_t* x, int32_t* y) override;
   void SetRelativeMode(bool on) override { Relative = on; }
   void Unacquire() override;
+  void Forget() override;
 
   // What the devices report. Ignored while the device is not acquired, as a
   // foreground device hears nothing then.
