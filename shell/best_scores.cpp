@@ -68,7 +68,8 @@ uint8_t players_list::Save(const char* path, const char* /*package_or_null*/) co
 uint8_t players_list::Load(const char* path, const char* package_or_null) {
   file_handle* file = FileOpenRead(path, package_or_null, FILE_MODE_ANY);
   if (file == nullptr) return 5;
-  if (FileGetSize(file) == 0) {
+  const uint32_t size = FileGetSize(file);
+  if (size == 0) {
     FileClose(file);
     return 5;
   }
@@ -78,18 +79,32 @@ uint8_t players_list::Load(const char* path, const char* package_or_null) {
     FileClose(file);
     return 5;
   }
-  int32_t count = static_cast<int32_t>(GetU32(count_bytes));
-  while (count > 0) {
+  // Records are fixed-size, so the file's size says how many it holds. A
+  // count that disagrees (negative, or no longer matching a damaged file)
+  // must not drop the records that are there: they would be lost for good
+  // when the list is saved at exit.
+  const int32_t count = static_cast<int32_t>(GetU32(count_bytes));
+  const uint32_t whole = size >= 4 ? (size - 4) / PLAYER_RECORD_BYTES : 0;
+  const bool matches = count >= 0 && 4 + static_cast<uint64_t>(count) * PLAYER_RECORD_BYTES == size;
+  const uint32_t records = matches ? static_cast<uint32_t>(count) : whole;
+  uint8_t result = matches ? 0 : 5;
+  for (uint32_t i = 0; i < records; ++i) {
+    if (!FileSeek(file, 4 + i * PLAYER_RECORD_BYTES)) {
+      result = 5;
+      break;
+    }
     player_record record;
-    if (record.Load(file) != 0) {
-      FileClose(file);
-      return 5;
+    const uint8_t read = record.Load(file);
+    if (read == 6) {
+      // A record of a version this game does not know is passed over; the
+      // ones after it are still good.
+      result = 5;
+      continue;
     }
-    if (PushBack(record) == nullptr) {
-      FileClose(file);
-      return 5;
+    if (read != 0 || PushBack(record) == nullptr) {
+      result = 5;
+      break;
     }
-    --count;
   }
-  return FileClose(file) ? 0 : 5;
+  return FileClose(file) ? result : 5;
 }

@@ -39,7 +39,9 @@ class players_list : public value_list<player_record> {
   uint8_t Save(const char* path, const char* package_or_null) const;
   // Replaces the list with the records of the file. 0; 5 on any failure: no
   // file or an empty one (the list is then untouched), a short count (the
-  // list is then empty), a record that cannot be read (the records before it
-  // stay; the broken one is not kept).
+  // list is then empty), or a file that is not as a save leaves it. When the
+  // count disagrees with the file's size, the whole records the file holds
+  // are read instead (a cut record at the end is not kept); a record of
+  // another version is passed over and the records after it are still read.
   uint8_t Load(const char* path, const char* package_or_null);
 };

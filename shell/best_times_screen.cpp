@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/game_system.h"
+#include "engine/text_convert.h"
 #include "engine/widget_system.h"
 #include "platform/files.h"
 #include "shell/game_shell.h"
@@ -164,12 +165,9 @@ uint8_t game_shell::CreateBestTimeDialog(int32_t rank) {
   AddFrameDecoration(kListDecoration, kList, hx - 209, hy - 139, 420, 350);
   AddMenuFrame(kHighlight, SCREEN_BEST_TIMES, 0, 0, 250, 50, MENU_HIGHLIGHT_COLOUR, 0);
 
-  // The package name is plain bytes; each becomes one character.
+  // The package name is a file name, read as UTF-8 like every narrow text.
   char16_t title[EPISODE_NAME_BYTES + 1] = {};
-  if (e) {
-    for (uint32_t i = 0; i < EPISODE_NAME_BYTES && e->Name[i]; ++i)
-      title[i] = static_cast<char16_t>(static_cast<unsigned char>(e->Name[i]));
-  }
+  if (e) title[Utf8ToUtf16(e->Name, strnlen(e->Name, EPISODE_NAME_BYTES), title, EPISODE_NAME_BYTES)] = 0;
   AddText(kTitle, kTitleFrame, title, cx, cy - 250, true);
 
   int32_t row = 0;

@@ -40,9 +40,17 @@ constexpr int32_t kVolumeHighest = 0;
 
 widget_system& Widgets() { return g_game_system->Widgets; }
 
+// "system.ini" can hold any number; the screen only shows and sets what its
+// arrows can reach, so a bar stays on its track.
+int32_t OnTrack(int64_t volume) {
+  if (volume > kVolumeHighest) return kVolumeHighest;
+  if (volume < kVolumeLowest) return kVolumeLowest;
+  return static_cast<int32_t>(volume);
+}
+
 int32_t BarWidth(int32_t volume) {
   const float scale = 0.045f;
-  return static_cast<int32_t>(static_cast<float>(volume + 3000) * scale);
+  return static_cast<int32_t>(static_cast<float>(OnTrack(volume) - kVolumeLowest) * scale);
 }
 
 void AddArrow(uint32_t id, int32_t image, int32_t x, int32_t y) {
@@ -84,12 +92,7 @@ void SetBar(uint32_t id, int32_t volume) {
   static_cast<frame_widget*>(w)->BuildGeometry();
 }
 
-int32_t Stepped(int32_t volume, int32_t step) {
-  const int32_t v = volume + step;
-  if (v > kVolumeHighest) return kVolumeHighest;
-  if (v < kVolumeLowest) return kVolumeLowest;
-  return v;
-}
+int32_t Stepped(int32_t volume, int32_t step) { return OnTrack(static_cast<int64_t>(volume) + step); }
 
 void ChangeVolume(uint32_t arrow) {
   game_system& sys = *g_game_system;

@@ -96,14 +96,17 @@ TEST(BestScores, LoadOfBrokenFiles) {
   const row rows[] = {
       {"empty file", {}, 5, 99},
       {"short count", short_count, 5, 0},
-      {"count 0 followed by records", FileOf(0, {good, good}), 0, 0},
-      {"negative count", FileOf(0xFFFFFFFEu, {good}), 0, 0},
+      {"count 0 followed by records", FileOf(0, {good, good}), 5, 2},
+      {"negative count", FileOf(0xFFFFFFFEu, {good}), 5, 1},
+      {"count below the records present", FileOf(1, {good, good, good}), 5, 3},
       {"count above the records present", FileOf(5, {good, good}), 5, 2},
       {"huge count, one record", FileOf(0x7FFFFFFF, {good}), 5, 1},
+      {"count agrees, no records", FileOf(0, {}), 0, 0},
       {"first record version 2", FileOf(1, {RecordBytes(2, 'a', 5)}), 5, 0},
       {"bad second record", FileOf(2, {good, RecordBytes(0, 'a', 5)}), 5, 1},
-      {"record cut inside the name", FileOf(1, {truncated_record}), 0, 1},
-      {"truncated file", [&] { bytes b = FileOf(2, {good, good}); b.resize(b.size() - 100); return b; }(), 0, 2},
+      {"record cut inside the name", FileOf(1, {truncated_record}), 5, 0},
+      {"truncated file", [&] { bytes b = FileOf(2, {good, good}); b.resize(b.size() - 100); return b; }(), 5, 1},
+      {"count and one byte", bytes({1, 0, 0, 0, 1}), 5, 0},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -149,18 +152,61 @@ TEST(BestScores, FieldsWithoutTerminatorAreCut) {
   EXPECT_EQ(r.Score, 77u);
 }
 
+// A record cut short at the end of the file is not kept half read; the whole
+// one before it is.
 TEST(BestScores, CutRecordKeepsNoHalfField) {
   scratch_dir dir;
   const std::string path = dir / "players.dat";
-  bytes b = FileOf(1, {RecordBytes(1, 'Q', 77)});
-  b.resize(4 + 4 + 48 + 60);  // the name whole, half the episode
+  bytes b = FileOf(2, {RecordBytes(1, 'Q', 77), RecordBytes(1, 'R', 88)});
+  b.resize(4 + 184 + 4 + 48 + 60);  // the second one's name whole, half its episode
   ASSERT_TRUE(files_test::WriteAll(path, b));
   players_list list;
-  ASSERT_EQ(list.Load(path.c_str(), nullptr), 0);
+  EXPECT_EQ(list.Load(path.c_str(), nullptr), 5);
   ASSERT_EQ(list.Count(), 1u);
   EXPECT_EQ(list.Begin()->Value.Name[0], u'Q' | (u'Q' << 8));
-  EXPECT_STREQ(list.Begin()->Value.Episode, "");
-  EXPECT_EQ(list.Begin()->Value.Score, 0u);
+  EXPECT_EQ(list.Begin()->Value.Score, 77u);
+}
+
+// A count that disagrees with the file's size and a record of an unknown
+// version among good ones: every good record is read, in order, whatever the
+// count says, and saving that list keeps all of them.
+TEST(BestScores, DamagedCountAndUnknownVersionKeepEveryGoodRecord) {
+  std::vector<bytes> records;
+  const uint32_t versions[] = {1, 1, 7, 1, 0xFFFFFFFFu, 1};
+  for (uint32_t i = 0; i < 6; ++i) {
+    bytes r = RecordBytes(versions[i], 0, 100 + i);
+    r[4] = static_cast<uint8_t>('A' + i);                 // name "A", "B", ...
+    std::memcpy(&r[52], "one.epi", 7);
+    records.push_back(r);
+  }
+  const uint32_t good[] = {100, 101, 103, 105};
+  for (uint32_t count : {0xFFFFFFFFu, 0x80000000u, 0u, 3u, 6u, 40u}) {
+    SCOPED_TRACE(static_cast<int32_t>(count));
+    scratch_dir dir;
+    const std::string path = dir / "players.dat";
+    ASSERT_TRUE(files_test::WriteAll(path, FileOf(count, records)));
+    players_list list;
+    EXPECT_EQ(list.Load(path.c_str(), nullptr), 5);
+    ASSERT_EQ(list.Count(), 4u);
+    uint32_t i = 0;
+    for (auto* n = list.Begin(); n != list.End(); n = n->Next, ++i) {
+      EXPECT_EQ(n->Value.Score, good[i]);
+      EXPECT_EQ(n->Value.Name[0], static_cast<char16_t>('A' + good[i] - 100));
+      EXPECT_STREQ(n->Value.Episode, "one.epi");
+    }
+
+    // What shutdown does with it: the file now holds the four, and reads back whole.
+    ASSERT_EQ(list.Save(path.c_str(), nullptr), 0);
+    bytes saved;
+    ASSERT_TRUE(files_test::ReadAll(path, &saved));
+    EXPECT_EQ(saved.size(), 4u + 4 * 184u);
+    EXPECT_EQ(saved[0], 4);
+    players_list back;
+    EXPECT_EQ(back.Load(path.c_str(), nullptr), 0);
+    ASSERT_EQ(back.Count(), 4u);
+    i = 0;
+    for (auto* n = back.Begin(); n != back.End(); n = n->Next, ++i) EXPECT_EQ(n->Value.Score, good[i]);
+  }
 }
 
 TEST(BestScores, FailedSaveKeepsTheOldFile) {
