@@ -2,7 +2,9 @@
 // an episode starts at its first level with ten spare balls, every completed
 // level loads the next one, and the end of the episode (or a lost game, which
 // the play screen routes here as the end) files the score among the seven
-// best of that episode and puts the menu background level back.
+// best of that episode and puts the menu background level back. A level file
+// that cannot be loaded is passed over as if it had been completed, without
+// its bonus; it is never played.
 #include <cstring>
 
 #include "engine/game_system.h"
@@ -27,6 +29,29 @@ bool SpinsBehindMenus(uint32_t kind) {
 
 bool OfEpisode(const player_record& r, const episode& e) { return std::strcmp(r.Episode, e.Name) == 0; }
 
+// Loads the level at CurrentLevel, or the first one after it that loads. A
+// level that cannot be loaded is never played: a failed load leaves the world
+// with the previous level or half of the broken one. False when none is left
+// (CurrentLevel then stands at the end of the list).
+bool LoadPlayableLevel(game_shell& shell) {
+  level_entry* const end = shell.CurrentEpisode->LevelList.End();
+  for (; shell.CurrentLevel != end; ++shell.CurrentLevel) {
+    if (shell.Game->LoadLevel(shell.CurrentLevel->File, shell.CurrentLevel->Package) == 0) return true;
+    if (g_game_system) {
+      g_game_system->Console.Print(0, "Skipping level %s of episode %s: it cannot be loaded",
+                                   shell.CurrentLevel->File, shell.CurrentEpisode->Name);
+    }
+  }
+  return false;
+}
+
+// The menu background back in the world, running behind the next screen.
+void RestoreMenuBackground(game_shell& shell) {
+  shell.Game->World->ClearObjects();
+  shell.LoadMenuBackground();
+  shell.Game->SetState(GAME_RUNNING);
+}
+
 }  // namespace
 
 uint8_t game_shell::LoadMenuBackground() {
@@ -46,7 +71,13 @@ uint8_t game_shell::StartEpisode() {
   // The episode scan keeps only packages that list a level.
   if (!Game || !CurrentEpisode || CurrentEpisode->LevelList.Begin() == CurrentEpisode->LevelList.End()) return 0;
   CurrentLevel = CurrentEpisode->LevelList.Begin();
-  Game->LoadLevel(CurrentLevel->File, CurrentLevel->Package);
+  if (!LoadPlayableLevel(*this)) {
+    // Nothing of the episode was played, so there is no score to file: the
+    // player is back where the episode was chosen and can choose another.
+    RestoreMenuBackground(*this);
+    if (g_game_system) CreateEpisodeMenu();
+    return 0;
+  }
   Game->SpareBalls = kStartingSpareBalls;
   Game->PlayTime = 0;
   Game->Score = 0;
@@ -63,10 +94,7 @@ uint8_t game_shell::NextLevel() {
   } else {
     CurrentLevel = end;  // not one of this episode's entries: the episode is over
   }
-  if (CurrentLevel != end) {
-    Game->LoadLevel(CurrentLevel->File, CurrentLevel->Package);
-    return 0;
-  }
+  if (LoadPlayableLevel(*this)) return 0;
 
   const uint32_t score = static_cast<uint32_t>(Game->Score);
   int32_t rank = 0;
@@ -98,9 +126,7 @@ uint8_t game_shell::NextLevel() {
   if (g_game_system) {
     if (widget* play = g_game_system->Widgets.Find(SCREEN_PLAY)) g_game_system->Widgets.Remove(play);
   }
-  Game->World->ClearObjects();
-  LoadMenuBackground();
-  Game->SetState(GAME_RUNNING);
+  RestoreMenuBackground(*this);
   if (g_game_system) g_game_system->Audio.PlayMusic(Sounds[SOUND_MENU_MUSIC], static_cast<uint32_t>(-1));
   if (g_game_system) CreateBestTimeDialog(LastRank);
   return 255;

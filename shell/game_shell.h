@@ -89,12 +89,16 @@ class game_shell {
   // the level cannot be loaded (nothing turns then).
   uint8_t LoadMenuBackground();
   // Loads the first level of CurrentEpisode from "Levels" with ten spare
-  // balls, no score and no play time. 0.
+  // balls, no score and no play time, and opens the play screen. A level
+  // that cannot be loaded is skipped with a log line naming it and the
+  // episode; when none loads, the menu background runs again and the
+  // episode menu opens. 0.
   uint8_t StartEpisode();
-  // Loads the episode's next level: 0. Past the last one the episode has
-  // ended: the score is filed among the episode's seven best (LastRank says
-  // where, -1 not at all), the play screen goes, the menu background level
-  // runs again with the menu music. 255 then.
+  // Loads the episode's next level that can be loaded (skipping, with a log
+  // line, those that cannot): 0. Past the last one the episode has ended:
+  // the score is filed among the episode's seven best (LastRank says where,
+  // -1 not at all), the play screen goes, the menu background level runs
+  // again with the menu music. 255 then.
   uint8_t NextLevel();
 
   // The play screen over the level in the world, opening with its "Get
