@@ -28,7 +28,8 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DZARVO_FUZZ=ON -DZARVO_TESTS=OFF -DZARVO_BENCH=OFF -DZARVO_DATA=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs"
 
-long=build-fuzz/long
+# Absolute: a target may change the current folder while it runs (the episode scan does).
+long=$PWD/build-fuzz/long
 findings=$long/findings-$(date +%Y%m%d-%H%M%S)
 seeds=$long/seeds
 rm -rf "$seeds"
@@ -90,7 +91,7 @@ run_target() {
   local work=$long/corpus/$name
   mkdir -p "$work"
   local dirs=("$work")
-  [ -d fuzz/corpus/$name ] && dirs+=("fuzz/corpus/$name")
+  [ -d fuzz/corpus/$name ] && dirs+=("$PWD/fuzz/corpus/$name")
   for kind in $(real_seeds "$name"); do
     [ -d "$seeds/$kind" ] && dirs+=("$seeds/$kind")
   done
