@@ -100,7 +100,12 @@ bool file_chooser::ShowFolder(const std::string& folder) {
 void file_chooser::GoUp() {
   if (Folder == "/") return;
   const std::string left = Folder.substr(Folder.rfind('/') + 1);
-  if (!ShowFolder(ChooserJoinPath(Folder, ".."))) return;
+  // Up past folders that cannot be read (or are gone) to the first that can.
+  std::string up = ChooserJoinPath(Folder, "..");
+  while (!ShowFolder(up)) {
+    if (up == "/") return;
+    up = ChooserJoinPath(up, "..");
+  }
   // Back where the player came from: the folder just left is selected.
   for (int32_t i = 0; i < RowCount(); ++i)
     if (Entries[i].IsFolder && Entries[i].Name == left) {
@@ -122,7 +127,7 @@ void file_chooser::MoveSelection(int32_t delta) {
   if (Selected < 0)
     Select(delta > 0 ? 0 : RowCount() - 1);
   else
-    Select(Selected + delta);
+    Select(Clamp(Selected + delta, 0, RowCount() - 1));
 }
 
 void file_chooser::Scroll(int32_t rows) {

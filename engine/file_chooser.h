@@ -52,7 +52,8 @@ class file_chooser {
   // selected and the view at the top. False, with nothing changed but the
   // message, when it cannot be read.
   bool ShowFolder(const std::string& folder);
-  // The folder above the one shown (after "..").
+  // The folder above the one shown (after ".."), or the first one further
+  // up that can be read.
   void GoUp();
 
   // Selects `row` (clamped to the rows; -1 for none) and scrolls it into
