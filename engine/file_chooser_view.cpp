@@ -18,6 +18,7 @@ constexpr int32_t kMargin = 16;
 constexpr int32_t kButtonWidth = 120;
 constexpr int32_t kButtonHeight = 30;
 constexpr int32_t kScrollWidth = 10;
+constexpr int32_t kCaretWidth = 2;
 
 constexpr uint32_t kFolderText = 0xFFA0D2FF;
 constexpr uint32_t kFileText = 0xFFFFFFFF;
@@ -86,6 +87,18 @@ void DrawScrollBar(draw_context* target, const file_chooser& chooser, const file
   if (h < 8) h = 8;
   const int32_t y = track.Y + (track.H - h) * chooser.Top / (rows - layout.VisibleRows);
   Frame(target, chooser_box{track.X, y, track.W, h}, 0, kScrollThumb, kScrollThumb);
+}
+
+// The typed name, its end in view when it is long, and the caret after it.
+void DrawField(draw_context* target, widget_services* services, const file_chooser& chooser, const chooser_box& field,
+               bool caret) {
+  Frame(target, field, 1, kFieldFill, CHOOSER_FRAME_BORDER);
+  const chooser_box inside = Inset(field, 6);
+  const std::u16string shown = FitChooserText(services, Widen(chooser.Typed), kRowScale, inside.W - kCaretWidth - 1, true);
+  Text(target, services, shown, inside, kRowScale, kFileText);
+  if (!caret) return;
+  const int32_t end = services ? TextWidth(services, shown.c_str(), kRowScale, nullptr) : 0;
+  Frame(target, chooser_box{inside.X + end + 1, field.Y + 6, kCaretWidth, field.H - 12}, 0, kFileText, kFileText);
 }
 
 void DrawButton(draw_context* target, widget_services* services, const chooser_box& b, const char16_t* label,
@@ -159,11 +172,7 @@ void DrawFileChooser(draw_context* target, widget_services* services, const file
   DrawRows(target, services, chooser, layout, ChooserRowAt(layout, chooser, cursor_x, cursor_y));
   DrawScrollBar(target, chooser, layout);
 
-  Frame(target, layout.Field, 1, kFieldFill, CHOOSER_FRAME_BORDER);
-  // The caret is fitted in either phase, so a long name does not shift as it blinks.
-  std::u16string field = FitChooserText(services, Widen(chooser.Typed + "_"), kRowScale, layout.Field.W - 12, true);
-  if (now_ms % 1000 >= 500) field.pop_back();
-  Text(target, services, field, Inset(layout.Field, 6), kRowScale, kFileText);
+  DrawField(target, services, chooser, layout.Field, now_ms % 1000 < 500);
   Text(target, services, Widen(chooser.Message), layout.MessageLine, kSmallScale, kMessageText);
 
   const uint8_t lit = ChooserPartAt(layout, cursor_x, cursor_y);

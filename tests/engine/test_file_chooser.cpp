@@ -405,6 +405,14 @@ bool LitAt(const widget_test::recording_target& target, uint32_t colour, int32_t
   return false;
 }
 
+// Whether a quad of `colour` has its top-left corner at (x, y).
+bool QuadFrom(const widget_test::recording_target& target, uint32_t colour, int32_t x, int32_t y) {
+  for (const std::vector<coloured_vertex>& batch : target.Triangles)
+    for (size_t i = 0; i + 6 <= batch.size(); i += 6)
+      if (batch[i].Colour == colour && batch[i].X == x && batch[i].Y == y) return true;
+  return false;
+}
+
 TEST_F(chooser_long_list, DrawsTheTitleTheRowsInViewAndTheLitOnes) {
   const file_chooser_layout l = MakeFileChooserLayout(800, 600);
   C.SetVisibleRows(l.VisibleRows);
@@ -420,7 +428,7 @@ TEST_F(chooser_long_list, DrawsTheTitleTheRowsInViewAndTheLitOnes) {
   EXPECT_TRUE(Has(texts, u"f00.lev")) << "row 1, the first in view";
   EXPECT_FALSE(Has(texts, u"..")) << "scrolled out of view";
   EXPECT_FALSE(Has(texts, u"f29.lev"));
-  EXPECT_TRUE(Has(texts, u"f02.levtyped_")) << "the field with its caret";
+  EXPECT_TRUE(Has(texts, u"f02.levtyped"));
   EXPECT_TRUE(Has(texts, u"Load"));
   EXPECT_TRUE(Has(texts, u"Cancel"));
   // The panel in the menus' blue with a white border; the selected row and
@@ -429,12 +437,16 @@ TEST_F(chooser_long_list, DrawsTheTitleTheRowsInViewAndTheLitOnes) {
   EXPECT_TRUE(LitAt(target, CHOOSER_FRAME_FILL, l.Panel.X, l.Panel.Y));
   EXPECT_FALSE(LitAt(target, CHOOSER_HIGHLIGHT, l.List.X, l.List.Y + (3 - 1) * l.RowHeight)) << "typing ended the selection";
   EXPECT_TRUE(LitAt(target, CHOOSER_HIGHLIGHT, l.List.X, l.List.Y + 5 * l.RowHeight)) << "under the mouse";
+  // The caret after the name (12 glyphs of 5 pixels), shown in the first half second.
+  const int32_t caret_x = l.Field.X + 6 + 12 * 5 + 1, caret_y = l.Field.Y + 6;
+  EXPECT_TRUE(QuadFrom(target, 0xFFFFFFFF, caret_x, caret_y));
 
   C.Select(3);
   widget_test::recording_target again;
   DrawFileChooser(&again, &font, C, l, "Load Level", 0, 0, 600);
   EXPECT_TRUE(LitAt(again, CHOOSER_HIGHLIGHT, l.List.X, l.List.Y + (3 - C.Top) * l.RowHeight)) << "selected";
   EXPECT_FALSE(LitAt(again, CHOOSER_HIGHLIGHT, l.List.X, l.List.Y + 5 * l.RowHeight));
+  EXPECT_FALSE(QuadFrom(again, 0xFFFFFFFF, caret_x, caret_y)) << "the caret blinks";
 }
 
 TEST_F(chooser_folder, FoldersShowWithASlashAndTheMessageShows) {
