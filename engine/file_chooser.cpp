@@ -204,6 +204,8 @@ void file_chooser::Type(const char* text) {
 
 void file_chooser::Backspace() {
   if (Typed.empty()) return;
+  // A name taken from the list may hold any character: its UTF-8 goes whole.
+  while (Typed.size() > 1 && (static_cast<unsigned char>(Typed.back()) & 0xC0) == 0x80) Typed.pop_back();
   Typed.pop_back();
   Selected = -1;
 }

@@ -82,6 +82,7 @@ class file_chooser {
   // is whatever would make the name longer than kMaxTyped. Typing ends the
   // list selection (Enter then takes the name).
   void Type(const char* text);
+  // Deletes the last character of the typed name (a whole UTF-8 sequence).
   void Backspace();
   // Enter: a selected folder is entered; otherwise the typed name is taken
   // relative to the folder shown (or as it stands when it begins with '/').

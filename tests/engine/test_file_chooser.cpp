@@ -147,6 +147,17 @@ TEST(file_chooser, BackspaceDeletesAndTheFieldHasALimit) {
   EXPECT_EQ(c.Typed.back(), 'x');
 }
 
+TEST_F(chooser_folder, ANameFromTheListMayHoldAnyCharacterAndBackspaceTakesItWhole) {
+  ASSERT_TRUE(files_test::WriteAll(Dir / "caf\xC3\xA9 (2).lev", std::string("x")));
+  file_chooser c = Started(FILE_DIALOG_OPEN);
+  c.ClickRow(RowOf(c, "caf\xC3\xA9 (2).lev"), 0);
+  EXPECT_EQ(c.Typed, "caf\xC3\xA9 (2).lev");
+  for (int i = 0; i < 9; ++i) c.Backspace();
+  EXPECT_EQ(c.Typed, "caf");
+  c.Type("\xC3\xA9 (2).lev");  // typed, the same characters are refused
+  EXPECT_EQ(c.Typed, "caf 2.lev");
+}
+
 TEST_F(chooser_folder, EnterAcceptsTheTypedNameAsAnAbsolutePath) {
   struct accept_case {
     const char* Typed;
