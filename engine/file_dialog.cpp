@@ -15,8 +15,8 @@ bool scripted_file_dialog::Choose(uint8_t kind, const char* title, const char* p
 bool ChooseFile(uint8_t kind, const char* title, const char* pattern, std::string* path) {
   if (!g_game_system) return false;
   game_system& sys = *g_game_system;
-  // The built-in chooser comes with the desktop build; until then, no choice.
-  const bool chosen = sys.FileDialog ? sys.FileDialog->Choose(kind, title, pattern, path) : false;
+  file_dialog* chooser = sys.FileDialog ? sys.FileDialog : &sys.BuiltinFileDialog;
+  const bool chosen = chooser->Choose(kind, title, pattern, path);
   sys.Input.ResetStates();
   return chosen;
 }

@@ -84,6 +84,10 @@ void game_system::Frame() {
     Video.EndFrame();
     return;
   }
+  RecoverVideo();
+}
+
+void game_system::RecoverVideo() {
   // Lost: nothing is drawn until a reset succeeds; the next frame tries again.
   if (Video.ReInit() == 0 && CursorImage && Video.Device) Video.Device->SetCursorImage(CursorImage, 32, 32);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/audio_system.h"
 #include "engine/console.h"
+#include "engine/file_chooser_dialog.h"
 #include "engine/file_dialog.h"
 #include "engine/game_config.h"
 #include "engine/input_system.h"
@@ -33,6 +34,9 @@ class game_system {
   // One engine frame: input, widgets, drawing (or a reset of a lost device).
   // Does nothing while the application is inactive.
   void Frame();
+  // After a frame that could not begin: resets a lost drawing device when it
+  // can be, and hands it the pointer image again.
+  void RecoverVideo();
   // Saves "system.ini" in the executable's folder and stops the services. 0.
   uint8_t Deinit();
   // Creates and shows the main window at the configured size. 0 or 255.
@@ -70,6 +74,7 @@ class game_system {
   uint8_t QuitRequested = 0;  // 1 once the main window was destroyed
   // The chooser that ChooseFile asks; not owned; null: the built-in one.
   file_dialog* FileDialog = nullptr;
+  file_chooser_dialog BuiltinFileDialog;  // the chooser drawn by the game itself
 };
 
 // The directory part of an executable path: every '"' dropped, cut at the

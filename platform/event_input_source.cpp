@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstring>
-
 #include "platform/window.h"
 
 event_input_source::event_input_source(window* win) : Window(win) { AddEventSink(this); }
@@ -29,9 +27,7 @@ void event_input_source::OnEvent(const platform_event& e) {
 }
 
 void event_input_source::CursorPosition(int32_t* x, int32_t* y) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool has_desktop = driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
-  if (has_desktop && Window && Window->Handle) {
+  if (window::DriverHasDisplay() && Window && Window->Handle) {
     // The desktop position, so that a pointer outside the window still reads.
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);

@@ -65,6 +65,17 @@ bool Translate(const SDL_Event& s, platform_event* e) {
       e->Wheel = notches * 120;
       return true;
     }
+    case SDL_TEXTINPUT: {
+      e->Type = EVENT_TEXT;
+      static_assert(sizeof(e->Text) >= sizeof(s.text.text), "room for a whole text event");
+      size_t n = 0;
+      while (n + 1 < sizeof(e->Text) && n < sizeof(s.text.text) && s.text.text[n]) {
+        e->Text[n] = s.text.text[n];
+        ++n;
+      }
+      e->Text[n] = 0;
+      return n != 0;
+    }
     case SDL_RENDER_DEVICE_RESET:
     case SDL_RENDER_TARGETS_RESET:
       e->Type = EVENT_DEVICE_RESET;
@@ -118,4 +129,36 @@ bool WaitEvent(platform_event* e) {
     }
   }
   return false;
+}
+
+void StartTextInput() { SDL_StartTextInput(); }
+
+void StopTextInput() { SDL_StopTextInput(); }
+
+bool TextInputOn() { return SDL_IsTextInputActive() == SDL_TRUE; }
+
+void DropInputEvents() {
+  SDL_PumpEvents();
+  // Keyboard and text events lie in 0x300..0x3FF, the mouse's from 0x400 to the wheel.
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+}
+
+bool PostEvent(const platform_event& e) {
+  SDL_Event s{};
+  switch (e.Type) {
+    case EVENT_QUIT: s.type = SDL_QUIT; break;
+    case EVENT_CLOSE:
+    case EVENT_ACTIVATE:
+    case EVENT_DEACTIVATE: {
+      s.type = SDL_WINDOWEVENT;
+      s.window.event = e.Type == EVENT_CLOSE      ? SDL_WINDOWEVENT_CLOSE
+                       : e.Type == EVENT_ACTIVATE ? SDL_WINDOWEVENT_FOCUS_GAINED
+                                                  : SDL_WINDOWEVENT_FOCUS_LOST;
+      SDL_Window* focus = SDL_GetKeyboardFocus();
+      s.window.windowID = focus ? SDL_GetWindowID(focus) : 0;
+      break;
+    }
+    default: return false;
+  }
+  return SDL_PushEvent(&s) == 1;
 }

@@ -15,11 +15,6 @@ render_device* g_current_device = nullptr;
 void SetDrawColour(SDL_Renderer* r, uint32_t argb) {
   SDL_SetRenderDrawColor(r, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24);
 }
-
-bool DriverHasDisplay() {
-  const char* name = SDL_GetCurrentVideoDriver();
-  return name && std::strcmp(name, "dummy") != 0 && std::strcmp(name, "offscreen") != 0;
-}
 }  // namespace
 
 render_device* render_device::Current() { return g_current_device; }
@@ -53,7 +48,7 @@ render_device* render_device::Create(window* win, int32_t width, int32_t height)
   if (!win->Windowed()) SDL_RenderSetLogicalSize(r, width, height);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   // Without a display there is nothing to keep pace with.
-  d->FramePacer.Enable(!d->Vsync && DriverHasDisplay());
+  d->FramePacer.Enable(!d->Vsync && window::DriverHasDisplay());
   g_current_device = d;
   return d;
 }

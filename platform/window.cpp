@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 window::~window() { Close(); }
 
 uint8_t window::Open(const char* title, int32_t width, int32_t height, bool windowed) {
@@ -52,6 +54,11 @@ void window::ClientOrigin(int32_t* x, int32_t* y) const {
 const char* window::DriverName() {
   const char* name = SDL_GetCurrentVideoDriver();
   return name ? name : "";
+}
+
+bool window::DriverHasDisplay() {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name && std::strcmp(name, "dummy") != 0 && std::strcmp(name, "offscreen") != 0;
 }
 
 bool window::HasDisplayMode() const {

@@ -31,6 +31,9 @@ class window {
   bool HasDisplayMode() const;
   // The video driver's name ("x11", "dummy", ...), or "" when none runs.
   static const char* DriverName();
+  // Whether the running video driver shows anything to a player (not the
+  // dummy or offscreen driver that tests run on).
+  static bool DriverHasDisplay();
 
   SDL_Window* Handle = nullptr;  // for the platform layer only
 

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/event_input_source.h"
 #include "platform/events.h"
 #include "platform/input_source.h"
@@ -212,6 +214,92 @@ TEST_F(pump_fixture, FocusAndDeviceResetReachTheirOwners) {
   EXPECT_FALSE(src.KeyboardAcquired());
   ASSERT_TRUE(PollEvent(&got));
   EXPECT_EQ(got.Type, EVENT_DEVICE_RESET);
+  EXPECT_FALSE(PollEvent(&got));
+}
+
+TEST_F(pump_fixture, TypedTextComesAsUtf8AndOnlyWhileTextInputIsOn) {
+  Drain();
+  const bool was_on = TextInputOn();
+  StartTextInput();
+  EXPECT_TRUE(TextInputOn());
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  std::strcpy(t.text.text, "a\xC3\xA9/");
+  Push(t);
+  SDL_Event empty{};
+  empty.type = SDL_TEXTINPUT;  // nothing typed: no event
+  Push(empty);
+  platform_event got;
+  ASSERT_TRUE(PollEvent(&got));
+  EXPECT_EQ(got.Type, EVENT_TEXT);
+  EXPECT_STREQ(got.Text, "a\xC3\xA9/");
+  EXPECT_FALSE(PollEvent(&got));
+  StopTextInput();
+  EXPECT_FALSE(TextInputOn());
+  if (was_on) StartTextInput();
+}
+
+TEST_F(pump_fixture, DroppingInputKeepsTheWindowEvents) {
+  Drain();
+  event_input_source src(nullptr);
+  ASSERT_EQ(src.AcquireKeyboard(), 0);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  Push(k);
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  Push(close);
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  std::strcpy(t.text.text, "x");
+  Push(t);
+  SDL_Event b{};
+  b.type = SDL_MOUSEBUTTONDOWN;
+  b.button.button = SDL_BUTTON_LEFT;
+  Push(b);
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.xrel = 3;
+  Push(m);
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.y = 1;
+  Push(w);
+  SDL_Event r{};
+  r.type = SDL_RENDER_TARGETS_RESET;
+  Push(r);
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  Push(q);
+
+  DropInputEvents();
+  platform_event got;
+  const uint8_t want[] = {EVENT_CLOSE, EVENT_DEVICE_RESET, EVENT_QUIT};
+  for (uint8_t type : want) {
+    ASSERT_TRUE(PollEvent(&got));
+    EXPECT_EQ(got.Type, type);
+  }
+  EXPECT_FALSE(PollEvent(&got));
+  key_edge edges[32];
+  int32_t n = 0;
+  ASSERT_EQ(src.ReadKeys(edges, 32, &n), 0);
+  EXPECT_EQ(n, 0) << "dropped events never reach the sinks";
+}
+
+TEST_F(pump_fixture, PostedWindowEventsComeBackAsThemselves) {
+  Drain();
+  const uint8_t posted[] = {EVENT_DEACTIVATE, EVENT_ACTIVATE, EVENT_CLOSE, EVENT_QUIT};
+  for (uint8_t type : posted) EXPECT_TRUE(PostEvent(platform_event{type})) << int(type);
+  for (uint8_t type : {EVENT_NONE, EVENT_KEY, EVENT_BUTTON, EVENT_MOTION, EVENT_WHEEL, EVENT_TEXT,
+                       EVENT_DEVICE_RESET})
+    EXPECT_FALSE(PostEvent(platform_event{type})) << "not a window event: " << int(type);
+  platform_event got;
+  for (uint8_t type : posted) {
+    ASSERT_TRUE(PollEvent(&got));
+    EXPECT_EQ(got.Type, type);
+  }
   EXPECT_FALSE(PollEvent(&got));
 }
 
