@@ -77,6 +77,7 @@ program_report RunProgram(const program_options& options) {
       } else {
         g_game_shell = shell;
         shell->ShutdownWait = options.ShutdownWait;
+        shell->ShutdownWaitBegins = options.AtShutdownWait;
         if (shell->Init() != 0) {
           report.Outcome = PROGRAM_SHELL_FAILED;
         } else {

@@ -34,6 +34,8 @@ struct program_options {
   // whose activation events come from BeforePass).
   bool WaitWhileInactive = true;
   uint32_t ShutdownWait = 2000;  // milliseconds the shell lets the sounds fade
+  // Called as that wait begins (only with audio on); empty: nothing.
+  std::function<void()> AtShutdownWait;
 };
 
 enum program_outcome : uint8_t {

@@ -69,6 +69,7 @@ class program_fixture : public ::testing::Test {
     o.MaxPasses = passes;
     o.WaitWhileInactive = false;
     o.ShutdownWait = 0;
+    o.AtShutdownWait = AtShutdownWait;
     o.BeforePass = [this, before](uint64_t pass) {
       Clock.AdvanceMilliseconds(20);
       if (before) before(pass);
@@ -103,5 +104,6 @@ class program_fixture : public ::testing::Test {
 
   manual_time_source Clock;
   input_source* Input = nullptr;  // scripted keyboard and mouse for the run; null: the real ones
+  std::function<void()> AtShutdownWait;  // for the run's shutdown wait; empty: nothing
   std::string Cwd, Dir, Lock;
 };
