@@ -39,7 +39,7 @@ struct program_options {
 };
 
 enum program_outcome : uint8_t {
-  PROGRAM_ANOTHER_COPY_RUNS = 1,  // ended at once, silently
+  PROGRAM_ANOTHER_COPY_RUNS = 1,  // ended at once without a window (saying so on stderr when another copy holds the lock)
   PROGRAM_SYSTEM_FAILED = 2,      // the engine did not start
   PROGRAM_SHELL_FAILED = 3,       // the shell did not start
   PROGRAM_RAN = 4,                // ran and shut down in order

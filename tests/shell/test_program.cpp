@@ -263,8 +263,12 @@ TEST_F(Program, SecondCopyEndsAtOnce) {
   WriteConfig();
   instance_lock first;
   ASSERT_TRUE(first.Acquire(Lock.c_str()));
+  testing::internal::CaptureStderr();
   const program_report r = Run(5);
+  const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(r.Outcome, PROGRAM_ANOTHER_COPY_RUNS);
+  EXPECT_EQ(r.Passes, 0u) << "no window, no loop";
+  EXPECT_EQ(said, "Zarvo is already running.\n");
   EXPECT_FALSE(Exists("console.log"));
   EXPECT_FALSE(Exists("players.dat"));
 }
