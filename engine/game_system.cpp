@@ -71,6 +71,11 @@ uint8_t game_system::CreateMainWindow() {
   return Window.Open("Zarvo", Config.ScreenWidth, Config.ScreenHeight, windowed) == 0 ? 0 : 255;
 }
 
+void game_system::DestroyMainWindow() {
+  QuitRequested = 1;
+  Window.Hide();
+}
+
 void game_system::Frame() {
   if (!Active) return;
   Input.Update();

@@ -41,9 +41,11 @@ class game_system {
   uint8_t Deinit();
   // Creates and shows the main window at the configured size. 0 or 255.
   uint8_t CreateMainWindow();
-  // The main window's end: the main loop stops at its next pass and shutdown
-  // follows; the window itself goes once the drawing device is gone.
-  void DestroyMainWindow() { QuitRequested = 1; }
+  // The main window's end: it leaves the screen at once, the main loop stops
+  // at its next pass and shutdown follows (the player sees no frozen window
+  // while the sounds fade); the window itself goes once the drawing device
+  // is gone.
+  void DestroyMainWindow();
 
   // Empties `TextStrings` and loads the table of the configured language.
   // 0, or 255 when the program has no table for it.

@@ -44,6 +44,7 @@ uint8_t input_system::Init(window* win, int32_t min_x, int32_t max_x, int32_t mi
     return 255;
   }
   for (uint8_t& k : Keys) k = KEY_UP;
+  DropWaitingEdges();
   Bounds[0] = min_x;
   Bounds[1] = min_y;
   Bounds[2] = min_z;
@@ -73,15 +74,40 @@ uint8_t input_system::Update() {
 
 uint8_t input_system::ReadKeyboard() {
   if (!Devices) return 0;
-  key_edge edges[input_source::kKeyBuffer];
+  // The edges left waiting by the last frame come first, then the new ones.
+  key_edge edges[2 * input_source::kKeyBuffer];
+  const int32_t waiting = WaitingKeyCount;
+  for (int32_t i = 0; i < waiting; ++i) edges[i] = WaitingKeys[i];
   int32_t count = 0;
-  if (Devices->ReadKeys(edges, input_source::kKeyBuffer, &count) != 0) {
+  if (Devices->ReadKeys(edges + waiting, input_source::kKeyBuffer, &count) != 0) {
     Devices->AcquireKeyboard();
     for (uint8_t& k : Keys) k = KEY_UP;
+    WaitingKeyCount = 0;
     return 0;
   }
+  count += waiting;
   for (uint8_t& k : Keys) k = Aged(k);
-  for (int32_t i = 0; i < count; ++i) Keys[edges[i].ScanCode] = Next(Keys[edges[i].ScanCode], edges[i].Down != 0);
+  // After ageing, PRESSED or RELEASED means the key moved in this frame
+  // already: its next edge, and every later one of it, waits for the next
+  // frame, or a tap between two frames would never read as pressed.
+  bool held_back[256] = {};
+  WaitingKeyCount = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const key_edge& e = edges[i];
+    uint8_t& key = Keys[e.ScanCode];
+    if (held_back[e.ScanCode] || key == KEY_PRESSED || key == KEY_RELEASED) {
+      if (WaitingKeyCount == input_source::kKeyBuffer) {
+        // As many edges as the device holds are already waiting: a failed read.
+        for (uint8_t& k : Keys) k = KEY_UP;
+        WaitingKeyCount = 0;
+        return 0;
+      }
+      WaitingKeys[WaitingKeyCount++] = e;
+      held_back[e.ScanCode] = true;
+      continue;
+    }
+    key = Next(key, e.Down != 0);
+  }
   return 0;
 }
 
@@ -91,6 +117,7 @@ uint8_t input_system::ReadMouse() {
   if (Devices->ReadMouse(&m) != 0) {
     Devices->AcquireMouse();
     for (uint8_t& b : Buttons) b = KEY_UP;
+    for (uint8_t& e : ButtonEdgesLeft) e = 0;
     return 0;
   }
   if (Windowed) {
@@ -115,15 +142,33 @@ uint8_t input_system::ReadMouse() {
   CursorX = Bound(CursorX, Bounds[0], Bounds[3]);
   CursorY = Bound(CursorY, Bounds[1], Bounds[4]);
   CursorZ = Bound(CursorZ, Bounds[2], Bounds[5]);
-  for (int i = 0; i < 3; ++i) Buttons[i] = Next(Buttons[i], m.Buttons[i] != 0);
+  for (int i = 0; i < 3; ++i) {
+    int32_t left = ButtonEdgesLeft[i] + m.Changes[i];
+    while (left > mouse_reading::kMaxButtonChanges) left -= 2;
+    bool down = m.Buttons[i] != 0;
+    if (left > 0) {
+      // One edge a frame. The edges alternate and end at the level now, so
+      // the oldest of an even number left goes the other way.
+      if (left % 2 == 0) down = !down;
+      --left;
+    }
+    ButtonEdgesLeft[i] = static_cast<uint8_t>(left);
+    Buttons[i] = Next(Buttons[i], down);
+  }
   return 0;
 }
 
 void input_system::ResetStates() {
   for (uint8_t& k : Keys) k = KEY_UP;
   for (uint8_t& b : Buttons) b = KEY_UP;
+  DropWaitingEdges();
   DeltaX = DeltaY = DeltaZ = 0;
   if (Devices) Devices->Forget();
+}
+
+void input_system::DropWaitingEdges() {
+  WaitingKeyCount = 0;
+  for (uint8_t& e : ButtonEdgesLeft) e = 0;
 }
 
 uint8_t input_system::Deinit() {

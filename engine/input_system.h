@@ -2,15 +2,20 @@
 // Keyboard and mouse, read once per frame. Every key (by DirectInput scan
 // code) and each of the three buttons is in one of four states that tell not
 // only whether it is down but whether it went down or up in this frame:
-// UP -> PRESSED (one frame) -> HELD -> RELEASED (one frame) -> UP. The cursor
+// UP -> PRESSED (one frame) -> HELD -> RELEASED (one frame) -> UP. A key or
+// button takes at most one edge a frame: a press and release between two
+// frames reads PRESSED in one frame and RELEASED in the next, the later edges
+// waiting their turn in order, so no quick tap or click is lost. The cursor
 // is kept within inclusive bounds, the wheel position too; the Delta members
 // are this frame's changes. A read that fails (device not acquired after a
-// focus change, more than 32 key edges) acquires the device again and sets
-// its keys or buttons to UP; the next frame reads again.
+// focus change, more than 32 key edges) acquires the device again, sets its
+// keys or buttons to UP and drops their waiting edges; the next frame reads
+// again.
 #include <cstdint>
 
+#include "platform/input_source.h"
+
 class window;
-class input_source;
 
 enum : uint8_t {
   KEY_UP = 0,        // up
@@ -39,8 +44,8 @@ class input_system {
   uint8_t ReadKeyboard();
   uint8_t ReadMouse();
   // Every key and button up, no change this frame, and whatever the devices
-  // gathered since the last read forgotten (after a modal chooser). The
-  // cursor stays where it is.
+  // gathered since the last read (or left waiting) forgotten (after a modal
+  // chooser). The cursor stays where it is.
   void ResetStates();
   // Stops reading. 0; safe to call twice.
   uint8_t Deinit();
@@ -56,6 +61,14 @@ class input_system {
   uint8_t Windowed = 0;
 
  private:
+  void DropWaitingEdges();
+
   input_source* Injected = nullptr;
   input_source* Owned = nullptr;
+  // Key edges read but not yet applied, oldest first: their key had already
+  // taken an edge in that frame. Holding more is a failed read.
+  key_edge WaitingKeys[input_source::kKeyBuffer];
+  int32_t WaitingKeyCount = 0;
+  // Reported presses and releases of each button not yet shown.
+  uint8_t ButtonEdgesLeft[3] = {};
 };

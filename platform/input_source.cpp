@@ -45,6 +45,7 @@ uint8_t buffered_input_source::ReadMouse(mouse_reading* out) {
   if (!MouseOn) return 255;
   *out = Pending;
   Pending.DX = Pending.DY = Pending.DZ = 0;
+  for (uint8_t& c : Pending.Changes) c = 0;
   return 0;
 }
 
@@ -78,7 +79,12 @@ void buffered_input_source::Button(int32_t index, bool down) {
   if (index < 0 || index > 3) return;
   // The level is what the device reports whenever it is read, so it is kept
   // even while unacquired; losing the focus clears it.
+  const bool was_down = Pending.Buttons[index] != 0;
   Pending.Buttons[index] = down ? 0x80 : 0;
+  if (!MouseOn || was_down == down) return;
+  uint8_t& changes = Pending.Changes[index];
+  if (changes >= mouse_reading::kMaxButtonChanges) changes -= 2;
+  ++changes;
 }
 
 void buffered_input_source::MoveCursor(int32_t x, int32_t y) {

@@ -2,7 +2,8 @@
 // Keyboard and mouse as the input system reads them: keys by DirectInput scan
 // code, buffered between two reads (at most 32 edges; one more and the read
 // fails, losing them), the mouse as an immediate state (motion and wheel since
-// the last read, the level of each button). Like devices bound to the
+// the last read, the level of each button and how often it changed since, so
+// that a click between two reads is not lost). Like devices bound to the
 // foreground window, both must be acquired before they read, and losing the
 // focus unacquires them and drops what was gathered. `buffered_input_source`
 // holds that logic; tests feed it by hand, the event pump feeds the real one.
@@ -17,6 +18,11 @@ struct mouse_reading {
   int32_t DX = 0, DY = 0;  // motion counts since the last read
   int32_t DZ = 0;          // wheel units (120 a notch) since the last read
   uint8_t Buttons[4] = {0, 0, 0, 0};  // 0 left, 1 right, 2 middle, 3 fourth; nonzero down
+  // Presses and releases of each button since the last read (the changes
+  // alternate and end at the level above). At most kMaxButtonChanges: a
+  // longer burst drops its oldest pairs, so the count stays odd or even.
+  uint8_t Changes[4] = {0, 0, 0, 0};
+  static constexpr uint8_t kMaxButtonChanges = 8;
 };
 
 class input_source {
@@ -60,7 +66,9 @@ class buffered_input_source : public input_source {
   void KeyEdge(uint8_t scan_code, bool down);
   void Motion(int32_t dx, int32_t dy);
   void Wheel(int32_t units);
-  void Button(int32_t index, bool down);  // 0 left, 1 right, 2 middle, 3 fourth
+  // A button's level: 0 left, 1 right, 2 middle, 3 fourth. A change counts
+  // only while the mouse is acquired.
+  void Button(int32_t index, bool down);
   void MoveCursor(int32_t x, int32_t y);   // the system pointer, client pixels
   void SetFocus(bool focused);
 
@@ -75,7 +83,7 @@ class buffered_input_source : public input_source {
   key_edge Edges[kKeyBuffer];
   int32_t EdgeCount = 0;
   bool Overflow = false;
-  mouse_reading Pending;  // motion and wheel since the last read, button levels
+  mouse_reading Pending;  // motion, wheel and button changes since the last read; button levels
   bool Focused = true;
   bool KeyboardOn = false;
   bool MouseOn = false;

@@ -44,6 +44,12 @@ void window::Close() {
   }
 }
 
+void window::Hide() {
+  if (Handle) SDL_HideWindow(Handle);
+}
+
+bool window::IsShown() const { return Handle && (SDL_GetWindowFlags(Handle) & SDL_WINDOW_SHOWN) != 0; }
+
 void window::ClientOrigin(int32_t* x, int32_t* y) const {
   int wx = 0, wy = 0;
   if (Handle) SDL_GetWindowPosition(Handle, &wx, &wy);

@@ -20,8 +20,12 @@ class window {
   uint8_t Open(const char* title, int32_t width, int32_t height, bool windowed);
   // Destroys the window; safe when not open.
   void Close();
+  // Takes the window off the screen; it stays open (a renderer may still be
+  // bound to it) until Close. Safe when not open.
+  void Hide();
 
   bool IsOpen() const { return Handle != nullptr; }
+  bool IsShown() const;  // open and on the screen
   bool Windowed() const { return IsWindowed; }
   int32_t Width() const { return ConfiguredWidth; }    // the configured size
   int32_t Height() const { return ConfiguredHeight; }

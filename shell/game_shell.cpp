@@ -225,6 +225,7 @@ uint8_t game_shell::Deinit() {
       s = nullptr;
     }
     // Lets the output drain before it is closed.
+    if (ShutdownWaitBegins) ShutdownWaitBegins();
     const uint32_t start = TickMilliseconds();
     while (TickMilliseconds() - start < ShutdownWait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

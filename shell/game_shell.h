@@ -9,6 +9,7 @@
 // The world advances by whole 50 Hz steps, at most three per rendered frame;
 // ticks beyond that are dropped, never made up later.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,8 @@ class game_shell {
 
   // How long shutdown lets the last sounds fade, in milliseconds.
   uint32_t ShutdownWait = 2000;
+  // Called as that wait begins (tests look at the window then); empty: nothing.
+  std::function<void()> ShutdownWaitBegins;
 
  private:
   void ReleasePictures();

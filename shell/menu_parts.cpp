@@ -185,6 +185,8 @@ enum decoration_image : int32_t {
 constexpr int32_t kRunStart = 20;
 constexpr int32_t kRunStep = 37;
 constexpr int32_t kRunMargin = 40;
+// The right corners stand 5 pixels past the run's end; 20 more is the middle of their 40.
+constexpr int32_t kRunEndToCornerMiddle = 25;
 
 int32_t RunEnd(int32_t a, int32_t len) {
   int32_t p = a + kRunStart;
@@ -213,6 +215,12 @@ struct piece_adder {
 };
 
 }  // namespace
+
+int32_t DecoratedFrameWidth(int32_t width) {
+  int32_t w = width > 0 ? width : 0;
+  while (RunEnd(0, w) + kRunEndToCornerMiddle > w) ++w;  // at most one step of 37
+  return w;
+}
 
 uint8_t game_shell::AddFrameDecoration(uint32_t first_id, uint32_t parent, int32_t x, int32_t y, int32_t width,
                                        int32_t height) {

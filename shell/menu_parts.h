@@ -41,6 +41,14 @@ void ReturnToMainMenu(uint32_t root);
 void ShowHighlight(uint32_t highlight, const widget* choice);
 void HideHighlight(uint32_t highlight);
 
+// The least width, not below `width`, at which the frame decoration of
+// game_shell::AddFrameDecoration closes on the frame it surrounds: its right
+// corners then stand on the frame's right edge or inside it, as its left ones
+// stand on the left edge. The decoration's right side moves in steps of 37
+// pixels, so a frame of a width between them would end up to 20 pixels short
+// of the right rail and show a strip of what lies behind.
+int32_t DecoratedFrameWidth(int32_t width);
+
 // The proc of every menu's background view: keeps the game's own spawners
 // silent and now and then sends a scout in from an edge of the world.
 int32_t MenuViewProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2);

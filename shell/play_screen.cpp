@@ -134,7 +134,9 @@ void AddBanner(const banner_look& look) {
   const int32_t tw = text.Width, th = text.Height;
   text.X = sw / 2 - tw / 2;
   text.Y = sh / 3;
-  const int32_t fw = tw + look.ExtraWidth, fh = th + 50;
+  // Widened to where the decoration's right rail stands, or the fill would
+  // stop short of it for most texts.
+  const int32_t fw = DecoratedFrameWidth(tw + look.ExtraWidth), fh = th + 50;
   const int32_t fx = text.X + tw / 2 - fw / 2, fy = text.Y + th / 2 - fh / 2;
   AddMenuFrame(kBannerFrame, SCREEN_PLAY, fx, fy, fw, fh, MENU_FRAME_COLOUR, kVisibleOnly);
   Widgets().Add(text);

@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include <chrono>
+#include <cstdio>
 #include <new>
 
 #include "engine/game_system.h"
@@ -62,6 +63,8 @@ program_report RunProgram(const program_options& options) {
 
   instance_lock lock;
   if (!lock.Acquire(options.LockName)) {
+    // No window, but a line for whoever started it from a terminal.
+    if (lock.HeldByAnother()) std::fputs("Zarvo is already running.\n", stderr);
     report.Outcome = PROGRAM_ANOTHER_COPY_RUNS;
   } else {
     game_system* sys = new (std::nothrow) game_system();
@@ -77,6 +80,7 @@ program_report RunProgram(const program_options& options) {
       } else {
         g_game_shell = shell;
         shell->ShutdownWait = options.ShutdownWait;
+        shell->ShutdownWaitBegins = options.AtShutdownWait;
         if (shell->Init() != 0) {
           report.Outcome = PROGRAM_SHELL_FAILED;
         } else {

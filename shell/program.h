@@ -34,10 +34,12 @@ struct program_options {
   // whose activation events come from BeforePass).
   bool WaitWhileInactive = true;
   uint32_t ShutdownWait = 2000;  // milliseconds the shell lets the sounds fade
+  // Called as that wait begins (only with audio on); empty: nothing.
+  std::function<void()> AtShutdownWait;
 };
 
 enum program_outcome : uint8_t {
-  PROGRAM_ANOTHER_COPY_RUNS = 1,  // ended at once, silently
+  PROGRAM_ANOTHER_COPY_RUNS = 1,  // ended at once without a window (saying so on stderr when another copy holds the lock)
   PROGRAM_SYSTEM_FAILED = 2,      // the engine did not start
   PROGRAM_SHELL_FAILED = 3,       // the shell did not start
   PROGRAM_RAN = 4,                // ran and shut down in order

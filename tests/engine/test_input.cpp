@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/input_system.h"
 #include "platform/input_source.h"
@@ -36,10 +37,16 @@ TEST_F(input_test, KeyStatesAcrossFrames) {
     std::vector<uint8_t> States;
   } cases[] = {
       {"press, hold two frames, release", {"P", "", "", "R", ""}, {KEY_PRESSED, KEY_HELD, KEY_HELD, KEY_RELEASED, KEY_UP}},
-      {"press and release in one frame", {"PR", ""}, {KEY_RELEASED, KEY_UP}},
-      {"held, released and pressed again in one frame", {"P", "", "RP", ""}, {KEY_PRESSED, KEY_HELD, KEY_PRESSED, KEY_HELD}},
+      {"press and release in one frame", {"PR", "", ""}, {KEY_PRESSED, KEY_RELEASED, KEY_UP}},
+      {"held, released and pressed again in one frame",
+       {"P", "", "RP", "", ""},
+       {KEY_PRESSED, KEY_HELD, KEY_RELEASED, KEY_PRESSED, KEY_HELD}},
       {"release while up stays up", {"R", ""}, {KEY_UP, KEY_UP}},
-      {"press, release, press in one frame", {"PRP", "R"}, {KEY_PRESSED, KEY_RELEASED}},
+      {"press, release, press in one frame", {"PRP", "", "", ""}, {KEY_PRESSED, KEY_RELEASED, KEY_PRESSED, KEY_HELD}},
+      {"new edges queue behind the waiting ones",
+       {"PR", "P", "R", "", ""},
+       {KEY_PRESSED, KEY_RELEASED, KEY_PRESSED, KEY_RELEASED, KEY_UP}},
+      {"a press while held changes nothing", {"P", "P", "R", ""}, {KEY_PRESSED, KEY_HELD, KEY_RELEASED, KEY_UP}},
   };
   for (const auto& c : cases) {
     Frame("R");
@@ -47,6 +54,17 @@ TEST_F(input_test, KeyStatesAcrossFrames) {
     ASSERT_EQ(Input.Keys[kA], KEY_UP) << c.Name;
     for (size_t i = 0; i < c.Frames.size(); ++i) EXPECT_EQ(Frame(c.Frames[i]), c.States[i]) << c.Name << " frame " << i;
   }
+}
+
+TEST_F(input_test, TapsOfDifferentKeysInOneFrameReadTogether) {
+  Start(true);
+  for (uint8_t key : {kA, kEscape}) Source.KeyEdge(key, true), Source.KeyEdge(key, false);
+  Input.Update();
+  EXPECT_EQ(Input.Keys[kA], KEY_PRESSED);
+  EXPECT_EQ(Input.Keys[kEscape], KEY_PRESSED);
+  Input.Update();
+  EXPECT_EQ(Input.Keys[kA], KEY_RELEASED);
+  EXPECT_EQ(Input.Keys[kEscape], KEY_RELEASED);
 }
 
 TEST_F(input_test, FirstReadAfterInitFailsAndResets) {
@@ -66,69 +84,134 @@ TEST_F(input_test, MoreThanThirtyTwoEdgesIsAFailedRead) {
   Frame("P", kEscape);
   Frame("", kEscape);
   ASSERT_EQ(Input.Keys[kEscape], KEY_HELD);
-  // 32 edges still read.
-  for (int i = 0; i < 16; ++i) Source.KeyEdge(kLeft, true), Source.KeyEdge(kLeft, false);
+  // 32 edges still read: presses of 32 keys.
+  constexpr uint8_t kFirst = 0x50;
+  for (uint8_t i = 0; i < 32; ++i) Source.KeyEdge(kFirst + i, true);
   Input.Update();
-  EXPECT_EQ(Input.Keys[kLeft], KEY_RELEASED);
+  for (uint8_t i = 0; i < 32; ++i) EXPECT_EQ(Input.Keys[kFirst + i], KEY_PRESSED) << int(i);
   EXPECT_EQ(Input.Keys[kEscape], KEY_HELD);
-  // 33: every key up, the frame's edges lost.
+  // A tap of A leaves its release waiting; then 33 edges: every key up, the
+  // frame's edges lost, and the waiting release with them.
+  Frame("PR");
+  ASSERT_EQ(Input.Keys[kA], KEY_PRESSED);
   for (int i = 0; i < 16; ++i) Source.KeyEdge(kLeft, true), Source.KeyEdge(kLeft, false);
   Source.KeyEdge(kA, true);
   Input.Update();
   EXPECT_EQ(Input.Keys[kEscape], KEY_UP);
+  EXPECT_EQ(Input.Keys[kFirst], KEY_UP);
   EXPECT_EQ(Input.Keys[kA], KEY_UP);
   EXPECT_EQ(Input.Keys[kLeft], KEY_UP);
-  EXPECT_EQ(Frame(), KEY_UP) << "the press of A is gone";
+  EXPECT_EQ(Frame(), KEY_UP) << "the press of A and the waiting release are gone";
+  EXPECT_EQ(Input.Keys[kLeft], KEY_UP);
   EXPECT_EQ(Frame("P"), KEY_PRESSED) << "and reading goes on";
+}
+
+TEST_F(input_test, MoreWaitingEdgesThanTheDeviceHoldsIsAFailedRead) {
+  Start(true);
+  Frame("P", kEscape);
+  // 16 taps of one key: one edge shows, 31 wait.
+  for (int i = 0; i < 16; ++i) Source.KeyEdge(kLeft, true), Source.KeyEdge(kLeft, false);
+  Input.Update();
+  ASSERT_EQ(Input.Keys[kLeft], KEY_PRESSED);
+  for (int frame = 0; frame < 4; ++frame) Input.Update();
+  ASSERT_EQ(Input.Keys[kLeft], KEY_PRESSED) << "one edge a frame";
+  // 26 wait; 16 more taps would leave 57 waiting.
+  for (int i = 0; i < 16; ++i) Source.KeyEdge(kLeft, true), Source.KeyEdge(kLeft, false);
+  Input.Update();
+  EXPECT_EQ(Input.Keys[kLeft], KEY_UP);
+  EXPECT_EQ(Input.Keys[kEscape], KEY_UP);
+  EXPECT_EQ(Frame("", kLeft), KEY_UP) << "nothing is left waiting";
+  EXPECT_EQ(Frame("PR", kLeft), KEY_PRESSED);
+}
+
+TEST_F(input_test, ResetStatesDropsWhatWaits) {
+  Start(true);
+  Source.Button(0, true);
+  Source.Button(0, false);
+  Frame("PR");
+  ASSERT_EQ(Input.Keys[kA], KEY_PRESSED);
+  ASSERT_EQ(Input.Buttons[0], KEY_PRESSED);
+  Source.KeyEdge(kEscape, true);  // gathered but not read: forgotten too
+  Input.ResetStates();
+  EXPECT_EQ(Input.Keys[kA], KEY_UP);
+  EXPECT_EQ(Input.Buttons[0], KEY_UP);
+  Input.Update();
+  EXPECT_EQ(Input.Keys[kA], KEY_UP);
+  EXPECT_EQ(Input.Keys[kEscape], KEY_UP);
+  EXPECT_EQ(Input.Buttons[0], KEY_UP);
 }
 
 TEST_F(input_test, RegainedFocusReadsEverythingUpAndKeepsTheCursor) {
   Start(false);
   Source.Motion(10, 5);
   Source.Button(0, true);
+  // A tap of Escape and a click whose second edges wait for the next frame.
+  Source.KeyEdge(kEscape, true);
+  Source.KeyEdge(kEscape, false);
+  Source.Button(1, true);
+  Source.Button(1, false);
   Frame("P");
   ASSERT_EQ(Input.Buttons[0], KEY_PRESSED);
   ASSERT_EQ(Input.CursorX, 409);
+  ASSERT_EQ(Input.Keys[kEscape], KEY_PRESSED);
+  ASSERT_EQ(Input.Buttons[1], KEY_PRESSED);
   Source.SetFocus(false);  // another application comes to the front
   Source.SetFocus(true);
   Input.Update();
   EXPECT_EQ(Input.Keys[kA], KEY_UP);
+  EXPECT_EQ(Input.Keys[kEscape], KEY_UP);
   EXPECT_EQ(Input.Buttons[0], KEY_UP);
+  EXPECT_EQ(Input.Buttons[1], KEY_UP);
   EXPECT_EQ(Input.CursorX, 409);
   EXPECT_EQ(Input.DeltaX, 10) << "changes stay as they were";
   Source.Button(0, true);
   Input.Update();
   EXPECT_EQ(Input.Buttons[0], KEY_PRESSED) << "a button held across the switch reads as a new press";
+  EXPECT_EQ(Input.Keys[kEscape], KEY_UP) << "the waiting release is gone";
+  EXPECT_EQ(Input.Buttons[1], KEY_UP);
 }
 
-TEST_F(input_test, ButtonsFollowTheLevelAtEachRead) {
+// Each frame's script: 'D' down, 'U' up, in the order the device reports them.
+TEST_F(input_test, ButtonStatesAcrossFrames) {
   Start(true);
   const struct {
-    int Button;
-    std::vector<int> Levels;
+    const char* Name;
+    std::vector<std::string> Frames;
     std::vector<uint8_t> States;
   } cases[] = {
-      {0, {1, 1, 0, 0}, {KEY_PRESSED, KEY_HELD, KEY_RELEASED, KEY_UP}},
-      {1, {1, 0, 1}, {KEY_PRESSED, KEY_RELEASED, KEY_PRESSED}},
-      {2, {0, 1, 1}, {KEY_UP, KEY_PRESSED, KEY_HELD}},
+      {"press, hold, release", {"D", "", "U", ""}, {KEY_PRESSED, KEY_HELD, KEY_RELEASED, KEY_UP}},
+      {"click between two frames", {"DU", "", ""}, {KEY_PRESSED, KEY_RELEASED, KEY_UP}},
+      {"press, release, press between two frames", {"DUD", "", "U"}, {KEY_PRESSED, KEY_RELEASED, KEY_PRESSED}},
+      {"held, released and pressed again", {"D", "", "UD", "", ""},
+       {KEY_PRESSED, KEY_HELD, KEY_RELEASED, KEY_PRESSED, KEY_HELD}},
+      {"a second click queues behind the first", {"DU", "DU", "", "", ""},
+       {KEY_PRESSED, KEY_RELEASED, KEY_PRESSED, KEY_RELEASED, KEY_UP}},
+      {"ten clicks in one frame show the last four",
+       {"DUDUDUDUDUDUDUDUDUDU", "", "", "", "", "", "", "", ""},
+       {KEY_PRESSED, KEY_RELEASED, KEY_PRESSED, KEY_RELEASED, KEY_PRESSED, KEY_RELEASED, KEY_PRESSED, KEY_RELEASED,
+        KEY_UP}},
   };
-  for (const auto& c : cases) {
-    for (size_t i = 0; i < c.Levels.size(); ++i) {
-      Source.Button(c.Button, c.Levels[i] != 0);
+  for (int button = 0; button < 3; ++button) {
+    for (const auto& c : cases) {
+      Source.Button(button, false);
       Input.Update();
-      EXPECT_EQ(Input.Buttons[c.Button], c.States[i]) << "button " << c.Button << " frame " << i;
+      Input.Update();
+      Input.Update();
+      ASSERT_EQ(Input.Buttons[button], KEY_UP) << c.Name;
+      for (size_t i = 0; i < c.Frames.size(); ++i) {
+        for (char ch : c.Frames[i]) Source.Button(button, ch == 'D');
+        Input.Update();
+        EXPECT_EQ(Input.Buttons[button], c.States[i]) << c.Name << ", button " << button << ", frame " << i;
+        for (int other = 0; other < 3; ++other) {
+          if (other == button) continue;
+          EXPECT_EQ(Input.Buttons[other], KEY_UP) << c.Name;
+        }
+      }
     }
-    Source.Button(c.Button, false);
-    Input.Update();
-    Input.Update();
   }
-  // A press and release between two reads is not seen.
-  Source.Button(0, true);
-  Source.Button(0, false);
-  Input.Update();
-  EXPECT_EQ(Input.Buttons[0], KEY_UP);
   Source.Button(3, true);  // a fourth button is ignored
   Input.Update();
+  for (uint8_t b : Input.Buttons) EXPECT_EQ(b, KEY_UP);
 }
 
 TEST_F(input_test, FullScreenCursorMovesByCountsWithinBounds) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/event_input_source.h"
 #include "platform/events.h"
@@ -92,6 +94,51 @@ TEST(buffered_input_source, LosingTheFocusUnacquiresAndDrops) {
   ASSERT_EQ(s.ReadMouse(&m), 0);
   EXPECT_EQ(m.DX, 0);
   EXPECT_EQ(m.Buttons[0], 0);
+  EXPECT_EQ(m.Changes[0], 0);
+}
+
+// Each read's script: 'D' down, 'U' up; the level and the number of changes
+// since the read before.
+TEST(buffered_input_source, ButtonChangesBetweenReads) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Reads;
+    std::vector<int> Levels, Changes;
+  } cases[] = {
+      {"click between two reads", {"DU", ""}, {0, 0}, {2, 0}},
+      {"press, release, press", {"DUD"}, {1}, {3}},
+      {"held across reads", {"D", "", "U"}, {1, 1, 0}, {1, 0, 1}},
+      {"the same level again is no change", {"DD", "UU"}, {1, 0}, {1, 1}},
+      {"a long burst keeps the count odd or even", {"DUDUDUDUDUDUDUDUDUDU", "DUDUDUDUDUDUDUDUDUDUD"}, {0, 1}, {8, 7}},
+  };
+  for (const auto& c : cases) {
+    scripted_input_source s;
+    ASSERT_EQ(s.AcquireMouse(), 0);
+    for (size_t i = 0; i < c.Reads.size(); ++i) {
+      for (char ch : c.Reads[i]) s.Button(2, ch == 'D');
+      mouse_reading m;
+      ASSERT_EQ(s.ReadMouse(&m), 0);
+      EXPECT_EQ(m.Buttons[2] != 0, c.Levels[i] != 0) << c.Name << ", read " << i;
+      EXPECT_EQ(m.Changes[2], c.Changes[i]) << c.Name << ", read " << i;
+      EXPECT_EQ(m.Changes[0] + m.Changes[1] + m.Changes[3], 0) << c.Name;
+    }
+  }
+}
+
+TEST(buffered_input_source, ButtonChangesCountOnlyWhileAcquiredAndForgetDropsThem) {
+  scripted_input_source s;
+  s.Button(0, true);  // heard as a level only
+  ASSERT_EQ(s.AcquireMouse(), 0);
+  mouse_reading m;
+  ASSERT_EQ(s.ReadMouse(&m), 0);
+  EXPECT_NE(m.Buttons[0], 0);
+  EXPECT_EQ(m.Changes[0], 0);
+  s.Button(0, false);
+  s.Button(0, true);
+  s.Forget();
+  ASSERT_EQ(s.ReadMouse(&m), 0);
+  EXPECT_EQ(m.Buttons[0], 0);
+  EXPECT_EQ(m.Changes[0], 0);
 }
 
 TEST(buffered_input_source, MouseMotionAndWheelAreSinceTheLastRead) {
@@ -159,6 +206,11 @@ TEST_F(pump_fixture, FeedsTheInputSourceAndDropsRepeats) {
   m.motion.xrel = -6;
   m.motion.yrel = 9;
   Push(m);
+  // A quick click: both edges wait in the queue before the next read.
+  b.button.button = SDL_BUTTON_LEFT;
+  Push(b);
+  b.type = SDL_MOUSEBUTTONUP;
+  Push(b);
 
   platform_event got;
   ASSERT_TRUE(PollEvent(&got));
@@ -177,6 +229,12 @@ TEST_F(pump_fixture, FeedsTheInputSourceAndDropsRepeats) {
   EXPECT_EQ(got.Wheel, -240);
   ASSERT_TRUE(PollEvent(&got));
   EXPECT_EQ(got.Type, EVENT_MOTION);
+  for (bool down : {true, false}) {
+    ASSERT_TRUE(PollEvent(&got));
+    EXPECT_EQ(got.Type, EVENT_BUTTON);
+    EXPECT_EQ(got.Button, 0);
+    EXPECT_EQ(got.Down, down ? 1 : 0);
+  }
   Drain();
 
   key_edge edges[32];
@@ -191,6 +249,9 @@ TEST_F(pump_fixture, FeedsTheInputSourceAndDropsRepeats) {
   EXPECT_EQ(r.DY, 9);
   EXPECT_EQ(r.DZ, -240);
   EXPECT_NE(r.Buttons[1], 0);
+  EXPECT_EQ(r.Changes[1], 1);
+  EXPECT_EQ(r.Buttons[0], 0);
+  EXPECT_EQ(r.Changes[0], 2) << "the click is kept";
   int32_t x = 0, y = 0;
   src.CursorPosition(&x, &y);
   EXPECT_EQ(x, 40);

@@ -12,6 +12,7 @@
 #include "engine/game_config.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/instance_lock.h"
 #include "shell/program.h"
 
 class program_fixture : public ::testing::Test {
@@ -26,7 +27,7 @@ class program_fixture : public ::testing::Test {
   void TearDown() override {
     SetCurrentDirectory(Cwd.c_str());
     files_test::RemoveTree(Dir);
-    unlink(("/tmp/" + Lock).c_str());
+    unlink(instance_lock::PathFor(Lock.c_str()).c_str());
   }
   std::string Path(const std::string& name) const { return Dir + "/" + name; }
   // Links a file or folder of the generated game directory into the scratch one.
@@ -69,6 +70,7 @@ class program_fixture : public ::testing::Test {
     o.MaxPasses = passes;
     o.WaitWhileInactive = false;
     o.ShutdownWait = 0;
+    o.AtShutdownWait = AtShutdownWait;
     o.BeforePass = [this, before](uint64_t pass) {
       Clock.AdvanceMilliseconds(20);
       if (before) before(pass);
@@ -103,5 +105,6 @@ class program_fixture : public ::testing::Test {
 
   manual_time_source Clock;
   input_source* Input = nullptr;  // scripted keyboard and mouse for the run; null: the real ones
+  std::function<void()> AtShutdownWait;  // for the run's shutdown wait; empty: nothing
   std::string Cwd, Dir, Lock;
 };

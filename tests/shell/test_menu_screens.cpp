@@ -449,61 +449,111 @@ TEST_F(MenuProgram, PlayThroughTheMenusLoadsTheFirstLevel) {
 
 // In the running program: "Options", two clicks on sound down and one on
 // music down, then Escape back to the main menu; the settings reach the
-// audio system (when it runs) and "system.ini" at exit.
+// audio system (when it runs) and "system.ini" at exit. The clicks and the
+// key are held over two frames, or are quicker than a frame (the press and
+// the release reach the game between the same two frames): either way each
+// lands once.
 TEST_F(MenuProgram, OptionsChangeTheVolumesAndEscapeReturns) {
+  LinkGameData();
+  for (const uint64_t hold : {2u, 0u}) {
+    SCOPED_TRACE(hold ? "held over two frames" : "quicker than a frame");
+    WriteConfig();
+    scripted_input_source source;
+    Input = &source;
+    // 640 x 480: "Options" at (230, 160), sound down at (230, 98), music down at (230, 198).
+    struct click {
+      uint64_t Pass;
+      int32_t X, Y;
+    };
+    const click clicks[] = {{5, 300, 180}, {10, 237, 120}, {13, 237, 120}, {16, 237, 220}};
+    constexpr uint64_t kEscape = 24;
+    bool options = false, menu_after = false, options_after = true;
+    int32_t sound = 1, music = 1, audio_sound = 1, audio_music = 1, disabled = -1;
+    const program_report r = Run(40, [&](uint64_t pass) {
+      if (!g_game_shell || !g_game_system) return;
+      for (const click& c : clicks) {
+        if (pass == c.Pass) {
+          source.MoveCursor(c.X, c.Y);
+          source.Button(0, true);
+        }
+        if (pass == c.Pass + hold) source.Button(0, false);
+      }
+      game_system& sys = *g_game_system;
+      if (pass == 10) options = sys.Widgets.Find(SCREEN_OPTIONS) != nullptr;
+      if (pass == kEscape) {
+        sound = sys.Config.SoundVolume;
+        music = sys.Config.MusicVolume;
+        audio_sound = sys.Audio.SoundVolume;
+        audio_music = sys.Audio.MusicVolume;
+        disabled = sys.Audio.Disabled;
+        source.KeyEdge(kKeyEscape, true);
+      }
+      if (pass == kEscape + hold) source.KeyEdge(kKeyEscape, false);
+      if (pass == 30) {
+        menu_after = sys.Widgets.Find(SCREEN_MAIN_MENU) != nullptr;
+        options_after = sys.Widgets.Find(SCREEN_OPTIONS) != nullptr;
+      }
+    });
+    Input = nullptr;
+    EXPECT_EQ(r.Outcome, PROGRAM_RAN);
+    EXPECT_TRUE(options);
+    if (disabled == 0) {
+      EXPECT_EQ(sound, -600);
+      EXPECT_EQ(audio_sound, -600);
+      EXPECT_EQ(audio_music, -300);
+    } else {
+      EXPECT_EQ(sound, -300);  // a silent audio system keeps its volumes, so each click sets the same
+    }
+    EXPECT_EQ(music, -300);
+    EXPECT_TRUE(menu_after);
+    EXPECT_FALSE(options_after);
+    EXPECT_TRUE(Logged("Options dialog initialisation"));
+    game_config saved;
+    saved.SetDefaults();
+    ASSERT_EQ(saved.Load(Path("system.ini").c_str()), 0);
+    EXPECT_EQ(saved.SoundVolume, sound);
+    EXPECT_EQ(saved.MusicVolume, -300);
+  }
+}
+
+// At the end of an episode the best-scores table asks for a name: letters
+// and Enter typed as taps quicker than a frame still make the name and save it.
+TEST_F(MenuProgram, QuickTapsInTheNameEntrySaveTheName) {
   LinkGameData();
   WriteConfig();
   scripted_input_source source;
   Input = &source;
-  // 640 x 480: "Options" at (230, 160), sound down at (230, 98), music down at (230, 198).
-  struct step {
-    uint64_t Pass;
-    int32_t X, Y;
-    bool Down;
-  };
-  const step steps[] = {{5, 300, 180, true},  {7, 300, 180, false},  {10, 237, 120, true}, {12, 237, 120, false},
-                        {14, 237, 120, true}, {16, 237, 120, false}, {18, 237, 220, true}, {20, 237, 220, false}};
-  bool options = false, menu_after = false, options_after = true;
-  int32_t sound = 1, music = 1, audio_sound = 1, audio_music = 1, disabled = -1;
-  const program_report r = Run(40, [&](uint64_t pass) {
+  bool entry = false, saved_early = false;
+  std::u16string name;
+  const program_report r = Run(30, [&](uint64_t pass) {
     if (!g_game_shell || !g_game_system) return;
-    for (const step& s : steps) {
-      if (s.Pass != pass) continue;
-      source.MoveCursor(s.X, s.Y);
-      source.Button(0, s.Down);
+    game_shell& shell = *g_game_shell;
+    if (pass == 3) {
+      ASSERT_NE(shell.CurrentEpisode, shell.Episodes.End());
+      RemoveScreen(SCREEN_MAIN_MENU);
+      shell.CurrentLevel = shell.CurrentEpisode->LevelList.End() - 1;
+      shell.Game->Score = 500;
+      shell.NextLevel();  // the episode is over: the table opens on the new record
     }
-    game_system& sys = *g_game_system;
-    if (pass == 10) options = sys.Widgets.Find(SCREEN_OPTIONS) != nullptr;
-    if (pass == 24) {
-      sound = sys.Config.SoundVolume;
-      music = sys.Config.MusicVolume;
-      audio_sound = sys.Audio.SoundVolume;
-      audio_music = sys.Audio.MusicVolume;
-      disabled = sys.Audio.Disabled;
-      source.KeyEdge(1, true);
+    if (pass == 6) entry = g_game_system->Widgets.Find(0x504) != nullptr;
+    const std::pair<uint64_t, uint8_t> taps[] = {{8, kKeyA}, {8, kKeyB}, {10, kKeyEnter}};
+    for (const auto& t : taps) {
+      if (t.first != pass) continue;
+      source.KeyEdge(t.second, true);
+      source.KeyEdge(t.second, false);
     }
-    if (pass == 26) source.KeyEdge(1, false);
-    if (pass == 30) {
-      menu_after = sys.Widgets.Find(SCREEN_MAIN_MENU) != nullptr;
-      options_after = sys.Widgets.Find(SCREEN_OPTIONS) != nullptr;
+    if (pass == 15) {
+      saved_early = Exists("players.dat");
+      if (shell.Players.Begin() != shell.Players.End()) name = shell.Players.Begin()->Value.Name;
     }
   });
   EXPECT_EQ(r.Outcome, PROGRAM_RAN);
-  EXPECT_TRUE(options);
-  if (disabled == 0) {
-    EXPECT_EQ(sound, -600);
-    EXPECT_EQ(audio_sound, -600);
-    EXPECT_EQ(audio_music, -300);
-  } else {
-    EXPECT_EQ(sound, -300);  // a silent audio system keeps its volumes, so each click sets the same
-  }
-  EXPECT_EQ(music, -300);
-  EXPECT_TRUE(menu_after);
-  EXPECT_FALSE(options_after);
-  EXPECT_TRUE(Logged("Options dialog initialisation"));
-  game_config saved;
-  saved.SetDefaults();
-  ASSERT_EQ(saved.Load(Path("system.ini").c_str()), 0);
-  EXPECT_EQ(saved.SoundVolume, sound);
-  EXPECT_EQ(saved.MusicVolume, -300);
+  EXPECT_TRUE(entry);
+  EXPECT_EQ(name, u"AB        ");
+  EXPECT_TRUE(saved_early) << "Enter saves the best scores at once";
+  players_list saved;
+  ASSERT_EQ(saved.Load(Path("players.dat").c_str(), nullptr), 0);
+  ASSERT_NE(saved.Begin(), saved.End());
+  EXPECT_EQ(std::u16string(saved.Begin()->Value.Name), u"AB        ");
+  EXPECT_EQ(saved.Begin()->Value.Score, 500u);
 }

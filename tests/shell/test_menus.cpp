@@ -8,6 +8,7 @@
 #include "engine/widget_fakes.h"
 #include "engine/widget_system.h"
 #include "shell/game_shell.h"
+#include "shell/menu_parts.h"
 #include "shell/screens.h"
 #include "shell/world_view.h"
 #include "world/brick.h"
@@ -266,6 +267,37 @@ TEST(FrameDecoration, PiecesAroundTheRectangle) {
     EXPECT_EQ(at(0x112), std::make_pair(980, 2247));   // bottom-left: 2000 + 242 + 5
     EXPECT_EQ(at(0x113), std::make_pair(1020, 2265));
     EXPECT_EQ(at(0x117), std::make_pair(1173, 2247));
+    system.Widgets.RemoveAll();
+  }
+  g_game_system = nullptr;
+}
+
+// A frame widened to its decoration has its top-right corner piece (40 wide)
+// centred on its right edge or inside it; one pixel narrower, it would not.
+TEST(FrameDecoration, WidthsThatCloseOnTheDecoration) {
+  game_system system;
+  g_game_system = &system;
+  {
+    game_shell shell;
+    // The middle of the top-right corner: the second 40 x 40 piece added.
+    auto corner_middle = [&](int32_t w) {
+      system.Widgets.RemoveAll();
+      shell.AddFrameDecoration(0x100, 0x50, 0, 0, w, 90);
+      for (uint32_t id = 0x101; const widget* p = system.Widgets.Find(id); ++id)
+        if (p->Width == 40) return p->X + 20;
+      return INT32_MIN;
+    };
+    const struct {
+      int32_t Asked, Given;
+    } cases[] = {{200, 200}, {209, 230}, {210, 230}, {230, 230}, {231, 231}, {282, 282}, {283, 304},
+                 {275, 275}, {287, 304}, {150, 156}, {0, 45}, {-5, 45}};
+    for (const auto& c : cases) {
+      EXPECT_EQ(DecoratedFrameWidth(c.Asked), c.Given) << c.Asked;
+      EXPECT_LE(corner_middle(c.Given), c.Given) << c.Asked;
+      if (c.Given > c.Asked && c.Given > 0) {
+        EXPECT_GT(corner_middle(c.Given - 1), c.Given - 1) << c.Asked;
+      }
+    }
     system.Widgets.RemoveAll();
   }
   g_game_system = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/widget_system.h"
 #include "platform/files.h"
 #include "platform/input_source.h"
+#include "platform/render_device.h"
 #include "program_fixture.h"
 #include "shell/menu_parts.h"
 #include "shell/game_shell.h"
@@ -130,14 +131,15 @@ TEST_F(PlayScreen, WidgetsInTheirOrderAndPlaces) {
     EXPECT_EQ(W(id)->Y, 10);
     EXPECT_EQ(static_cast<text_widget*>(W(id))->Colour, 0x96FFFFFFu);
   }
-  // "Get Ready": 90 x 20, at (355, 200); the frame (150 x 70) centred on it.
+  // "Get Ready": 90 x 20, at (355, 200); the frame (150 x 70, widened to 156,
+  // where its decoration closes) centred on it.
   EXPECT_EQ(Text(0x207), u"Get Ready");
   EXPECT_EQ(W(0x207)->X, 355);
   EXPECT_EQ(W(0x207)->Y, 200);
   EXPECT_EQ(W(0x207)->ParentId, 0x206u);
-  EXPECT_EQ(W(0x206)->X, 325);
+  EXPECT_EQ(W(0x206)->X, 322);
   EXPECT_EQ(W(0x206)->Y, 175);
-  EXPECT_EQ(W(0x206)->Width, 150);
+  EXPECT_EQ(W(0x206)->Width, 156);
   EXPECT_EQ(W(0x206)->Height, 70);
   EXPECT_EQ(W(0x206)->Flags, WIDGET_VISIBLE);
 }
@@ -470,4 +472,94 @@ TEST_F(PlayScreen, TestPlayReturnsWithTheLevelAsSaved) {
   EXPECT_EQ(Shell.Players.Begin(), Shell.Players.End());  // no score is filed
   unlink((std::string(dir) + "/!test!.lev").c_str());
   rmdir(dir);
+}
+
+namespace {
+
+// One read-back frame of the 640 x 480 screen of the running program, alpha dropped.
+std::vector<uint32_t> ReadScreen() {
+  std::vector<uint32_t> pixels(640 * 480, 0);
+  render_device* d = g_game_system->Video.Device;
+  if (!d || d->ReadPixels(render_rect{0, 0, 640, 480}, pixels.data()) != 0) pixels.clear();
+  for (uint32_t& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+bool Dark(uint32_t rgb) { return (rgb & 0xFF) < 24 && ((rgb >> 8) & 0xFF) < 24 && (rgb >> 16) < 24; }
+
+// Walks out of the frame `f` over its fill colour from 12 pixels inside each
+// edge, on every row and column; the first other pixel must be the lit
+// decoration, never the dark screen behind. The walks that met the dark.
+std::vector<std::string> DarkStrips(const std::vector<uint32_t>& screen, const widget& f) {
+  std::vector<std::string> found;
+  auto walk = [&](int32_t x, int32_t y, int32_t dx, int32_t dy) {
+    for (int step = 0; step < 60 && x >= 0 && y >= 0 && x < 640 && y < 480; ++step, x += dx, y += dy) {
+      const uint32_t p = screen[static_cast<size_t>(y) * 640 + x];
+      if (p == (MENU_FRAME_COLOUR & 0xFFFFFF)) continue;
+      if (Dark(p)) found.push_back("(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+      return;
+    }
+  };
+  for (int32_t y = f.Y; y < f.Y + f.Height; ++y) {
+    walk(f.X + 12, y, -1, 0);
+    walk(f.X + f.Width - 12, y, 1, 0);
+  }
+  for (int32_t x = f.X; x < f.X + f.Width; ++x) {
+    walk(x, f.Y + 12, 0, -1);
+    walk(x, f.Y + f.Height - 12, 0, 1);
+  }
+  return found;
+}
+
+}  // namespace
+
+// Over a black screen, each menu frame and banner in both languages shows its
+// fill up to its decoration's rails: no strip of the screen behind between them.
+TEST_F(PlayProgram, FramesCloseOnTheirDecorationInBothLanguages) {
+  LinkGameData();
+  for (const char* language : {"english", "german"}) {
+    WriteConfig(language);
+    struct seen {
+      std::string Name;
+      int32_t Width = 0;
+      std::vector<std::string> Strips;
+    };
+    std::vector<seen> frames;
+    auto look = [&](const char* name, uint32_t id) {
+      const widget* f = g_game_system->Widgets.Find(id);
+      ASSERT_NE(f, nullptr) << name;
+      const std::vector<uint32_t> screen = ReadScreen();
+      ASSERT_FALSE(screen.empty());
+      frames.push_back({name, f->Width, DarkStrips(screen, *f)});
+    };
+    const program_report r = Run(12, [&](uint64_t pass) {
+      game_shell& shell = *g_game_shell;
+      if (pass == 1) shell.Game->World->ClearObjects();  // the world behind is black
+      if (pass == 3) {
+        look("main menu", 0x801);
+        RemoveScreen(SCREEN_MAIN_MENU);
+        shell.CreateGameDialogs(0);
+      }
+      if (pass == 5) {
+        look("Get Ready", 0x206);
+        FindPlayState()->SetMode(PLAY_MODE_GAME_OVER);
+      }
+      if (pass == 7) {
+        look("Game Over", 0x206);
+        FindPlayState()->SetMode(PLAY_MODE_LEVEL_COMPLETED);
+      }
+      if (pass == 9) {
+        look("Level Completed", 0x206);
+        RemoveScreen(SCREEN_PLAY);
+        shell.CreateGameMenu();
+      }
+      if (pass == 11) look("pause menu", 0xa01);
+    });
+    ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+    ASSERT_EQ(frames.size(), 5u) << language;
+    for (const seen& s : frames) {
+      EXPECT_TRUE(s.Strips.empty()) << language << ", " << s.Name << " (" << s.Width << " wide): " << s.Strips.size()
+                                    << " walks meet the dark, the first at " << s.Strips[0];
+    }
+  }
 }

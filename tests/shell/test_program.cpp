@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "engine/game_system.h"
@@ -11,9 +12,12 @@
 #include "engine/file_handle.h"
 #include "platform/events.h"
 #include "platform/instance_lock.h"
+#include "platform/input_source.h"
 #include "shell/best_scores.h"
 #include "shell/game_shell.h"
+#include "shell/menu_parts.h"
 #include "shell/program_fixture.h"
+#include "shell/screens.h"
 #include "support/tga.h"
 #include "platform/render_device.h"
 #include "world/game.h"
@@ -141,6 +145,57 @@ TEST_F(Program, CloseBoxEndsTheLoopThroughTheShutdown) {
   EXPECT_TRUE(Exists("players.dat"));
 }
 
+// The window leaves the screen as the game ends, before shutdown waits for
+// the last sounds to fade, whether the close box or the exit screen ends it.
+TEST_F(Program, WindowIsOffTheScreenWhenShutdownWaitsForTheSounds) {
+  LinkGameData();
+  WriteConfig();
+  scripted_input_source source;
+  Input = &source;
+  const struct {
+    const char* Name;
+    std::function<void(uint64_t)> End;
+  } ways[] = {
+      {"close box", [](uint64_t pass) {
+         if (pass == 4) HandleProgramEvent(platform_event{EVENT_CLOSE});
+       }},
+      {"exit screen", [&source](uint64_t pass) {
+         if (pass == 3) {
+           RemoveScreen(SCREEN_MAIN_MENU);
+           g_game_shell->CreateOutroScreen();
+         }
+         if (pass == 6) source.KeyEdge(0x39, true), source.KeyEdge(0x39, false);  // a tap of Space
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Name);
+    bool shown_while_running = false, silent = true, waited = false, shown_at_wait = true, open_at_wait = false;
+    AtShutdownWait = [&] {
+      waited = true;
+      shown_at_wait = g_game_system->Window.IsShown();
+      open_at_wait = g_game_system->Window.IsOpen();
+    };
+    const program_report r = Run(40, [&](uint64_t pass) {
+      if (pass == 2) {
+        shown_while_running = g_game_system->Window.IsShown();
+        silent = g_game_system->Audio.Disabled != 0;
+      }
+      way.End(pass);
+    });
+    ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+    EXPECT_LT(r.Passes, 10u) << "the game ended by the way tried, not by the pass limit";
+    EXPECT_TRUE(shown_while_running);
+    EXPECT_EQ(waited, !silent) << "the wait belongs to a game with sound";
+    if (waited) {
+      EXPECT_FALSE(shown_at_wait);
+      EXPECT_TRUE(open_at_wait) << "the drawing device still needs it";
+    }
+    EXPECT_TRUE(Exists("players.dat"));
+    EXPECT_TRUE(Exists("system.ini"));
+  }
+  Input = nullptr;
+}
+
 TEST_F(Program, InactiveRunsNoFrameAndDoesNotReplayTheTime) {
   LinkGameData();
   WriteConfig();
@@ -208,8 +263,12 @@ TEST_F(Program, SecondCopyEndsAtOnce) {
   WriteConfig();
   instance_lock first;
   ASSERT_TRUE(first.Acquire(Lock.c_str()));
+  testing::internal::CaptureStderr();
   const program_report r = Run(5);
+  const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(r.Outcome, PROGRAM_ANOTHER_COPY_RUNS);
+  EXPECT_EQ(r.Passes, 0u) << "no window, no loop";
+  EXPECT_EQ(said, "Zarvo is already running.\n");
   EXPECT_FALSE(Exists("console.log"));
   EXPECT_FALSE(Exists("players.dat"));
 }
