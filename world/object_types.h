@@ -91,7 +91,8 @@ constexpr uint32_t kTemplateScout = 0x102a;
 constexpr uint32_t kTemplateFog = 0x100b;
 constexpr uint32_t kTemplateBackdrop = 0x100d;
 
-// Entries of the shell's image table; image indices are 0 .. kImageCount - 1.
+// The images an object may show: entries 0 .. kImageCount - 1 of the shell's
+// image table (the interface's own pictures may follow them).
 constexpr int32_t kImageCount = 234;
 // The 12 x 12 marker drawn at joints between two bodies.
 constexpr int32_t kJointMarkerImage = 178;
