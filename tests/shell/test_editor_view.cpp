@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "editor_fixture.h"
+#include "platform/input_source.h"
+#include "program_fixture.h"
 #include "world/brick.h"
 #include "world/craft.h"
 #include "world/object_handles.h"
@@ -467,4 +471,213 @@ TEST_F(Editor, EscapeOpensTheEditorMenuAndKeepsTheMode) {
   Key(WIDGET_KEYUP, kKeyEscape);  // the menu has the keys: it closes
   EXPECT_FALSE(Has(SCREEN_EDITOR_MENU));
   EXPECT_TRUE(Has(SCREEN_EDITOR));
+}
+
+// ---- The whole program ----
+
+namespace {
+
+class EditorProgram : public program_fixture {};
+
+// What the editor placed, as a level file keeps it.
+struct placed {
+  uint32_t Kind;
+  long X, Y, Z, Heading;  // thousandths
+  uint32_t Colour, Stored;
+  int Hinges;
+  bool operator==(const placed& o) const {
+    return Kind == o.Kind && X == o.X && Y == o.Y && Z == o.Z && Heading == o.Heading && Colour == o.Colour &&
+           Stored == o.Stored && Hinges == o.Hinges;
+  }
+};
+std::ostream& operator<<(std::ostream& out, const placed& p) {
+  return out << std::hex << p.Kind << std::dec << " (" << p.X << "," << p.Y << "," << p.Z << ") h" << p.Heading
+             << " c" << std::hex << p.Colour << " s" << p.Stored << std::dec << " j" << p.Hinges;
+}
+
+std::vector<placed> Placed(const world& w) {
+  std::vector<placed> out;
+  for (const game_object* o = w.Objects.Begin(); o != w.Objects.End(); o = o->Next) {
+    const uint32_t kind = o->Template ? o->Template->KindId : 0;
+    if (kind == 0x1000 || kind == 0x1001 || (kind >= 0x701 && kind <= 0x703)) continue;  // walls, stars
+    const dReal* p = o->GetPosition();
+    int hinges = 0;
+    for (int i = 0; o->Body && i < dBodyGetNumJoints(o->Body); ++i)
+      if (dJointGetType(dBodyGetJoint(o->Body, i)) == dJointTypeHinge) ++hinges;
+    out.push_back({kind, std::lround(p[0] * 1000), std::lround(p[1] * 1000), std::lround(p[2] * 1000),
+                   std::lround(o->Heading() * 1000), o->Colour,
+                   o->GetType() == kTypeStorage ? static_cast<const storage*>(o)->StoredKind : 0, hinges});
+  }
+  return out;
+}
+
+}  // namespace
+
+// At 640 x 480 a unit is 62.5 pixels: screen (px, py) is world
+// (1.28 + px / 62.5, 8.96 - py / 62.5); palette button i stands at
+// (30 + 50 i, 12), the next-page arrow at (492, 12).
+TEST_F(EditorProgram, BuildTestPlaySaveClearAndLoadALevel) {
+  LinkGameData();
+  WriteConfig();
+  scripted_input_source source;
+  Input = &source;
+  scripted_file_dialog chooser;
+  chooser.Answer(Path("made"));
+  chooser.Answer(Path("made.lev"));
+
+  std::vector<std::function<void()>> steps;
+  const auto move = [&](int32_t x, int32_t y) { steps.push_back([&source, x, y] { source.MoveCursor(x, y); }); };
+  const auto button = [&](int32_t b, bool down) { steps.push_back([&source, b, down] { source.Button(b, down); }); };
+  const auto key = [&](uint8_t scan, bool down) { steps.push_back([&source, scan, down] { source.KeyEdge(scan, down); }); };
+  const auto click = [&](int32_t x, int32_t y, int32_t b = 0) {
+    steps.push_back([&source, x, y, b] {
+      source.MoveCursor(x, y);
+      source.Button(b, true);
+    });
+    button(b, false);
+  };
+  const auto tap = [&](uint8_t scan) {
+    key(scan, true);
+    key(scan, false);
+  };
+  // A kind from the palette placed at (x, y), and the follower taken back.
+  const auto place = [&](int32_t slot, int32_t x, int32_t y) {
+    click(54 + 50 * slot, 36);
+    move(x, y);
+    click(x, y);
+    click(x, y, 1);
+  };
+  const auto next_page = [&] { click(500, 36); };
+  const auto check = [&](std::function<void()> f) { steps.push_back(std::move(f)); };
+  const auto editor = [] { return g_game_system->Widgets.Find(SCREEN_EDITOR) != nullptr; };
+  const auto the_world = [] { return g_game_shell->Game->World; };
+
+  bool opened = false, menu_closed = false, played = false, back = false, saved = false, cleared = false;
+  std::vector<placed> built, after_play, loaded;
+
+  key(kKeyLeftShift, true);
+  key(kKeyLeftCtrl, true);
+  tap(0x12);  // E
+  key(kKeyLeftShift, false);
+  key(kKeyLeftCtrl, false);
+  check([&] { opened = editor() && g_game_system->Widgets.Find(SCREEN_MAIN_MENU) == nullptr; });
+  place(0, 200, 150);  // 0x101 at (4.45, 6.55)
+  next_page();
+  place(0, 300, 150);  // 0x10a at (6.05, 6.55)
+  next_page();
+  place(0, 200, 250);  // 0x111 at (4.45, 4.95)
+  place(5, 300, 250);  // the pendulum 0x116 at (6.05, 4.95)
+  next_page();
+  place(0, 400, 150);  // the hard brick 0x121 at (7.65, 6.55)
+  next_page();
+  place(1, 400, 250);  // the storage box 0x142 at (7.65, 4.95)
+  next_page();
+  next_page();
+  next_page();
+  place(0, 500, 350);  // the big star 0x731 at (9.25, 3.35)
+  // Link the brick at (198, 250) to the pendulum: a drag from its link button
+  // (10 to the left) to the pendulum.
+  move(200, 250);
+  move(196, 262);
+  button(0, true);
+  move(300, 250);
+  button(0, false);
+  // The storage box's capsule: its properties button, then the tenth row.
+  move(400, 250);
+  click(396, 262);
+  click(250, 205);
+  // The star's colour: green set by a click 67 pixels along its bar, then Escape.
+  move(498, 350);
+  click(496, 362);
+  click(287, 71);
+  tap(kKeyEscape);
+  // A quarter turn and a half: 45 pixels of motion with the right button.
+  move(198, 150);
+  button(1, true);
+  move(243, 150);
+  button(1, false);
+  // The hard brick 2 units deeper: 10 pixels down with Control.
+  move(398, 150);
+  key(kKeyLeftCtrl, true);
+  button(0, true);
+  move(398, 160);
+  button(0, false);
+  key(kKeyLeftCtrl, false);
+  check([&] { built = Placed(*the_world()); });
+  // Test play: Play, past Get Ready, launch, and back with the developer keys.
+  tap(kKeyEscape);
+  click(300, 25);
+  check([&] { played = g_game_system->Widgets.Find(SCREEN_PLAY) != nullptr && !editor(); });
+  tap(kKeyEscape);
+  move(320, 300);
+  move(330, 300);
+  click(330, 300);
+  move(340, 300);
+  key(kKeyLeftShift, true);
+  key(kKeyLeftCtrl, true);
+  tap(0x31);  // N
+  key(kKeyLeftShift, false);
+  key(kKeyLeftCtrl, false);
+  check([&] {
+    back = editor() && g_game_system->Widgets.Find(SCREEN_PLAY) == nullptr;
+    after_play = Placed(*the_world());
+  });
+  // Save, Clear, Load.
+  move(600, 450);
+  tap(kKeyEscape);
+  click(300, 75);
+  check([&] {
+    menu_closed = g_game_system->Widgets.Find(SCREEN_EDITOR_MENU) == nullptr;
+    saved = PathExists(Path("made.lev").c_str());
+  });
+  move(610, 450);
+  tap(kKeyEscape);
+  click(300, 175);
+  check([&] { cleared = Placed(*the_world()).empty(); });
+  move(600, 450);
+  tap(kKeyEscape);
+  click(300, 125);
+  check([&] { loaded = Placed(*the_world()); });
+
+  constexpr uint64_t kFirst = 5;
+  const program_report r = Run(kFirst + 2 * steps.size() + 4, [&](uint64_t pass) {
+    if (pass == 0 && g_game_system) g_game_system->FileDialog = &chooser;
+    if (pass >= kFirst && (pass - kFirst) % 2 == 0 && (pass - kFirst) / 2 < steps.size()) steps[(pass - kFirst) / 2]();
+  });
+  ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(Logged("Editor dialogs initialisation"));
+  ASSERT_EQ(built.size(), 7u);
+  const placed want[] = {
+      {0x101, 4450, 6550, 3840, -785, 0xFFFFFFFF, 0, 0},  // turned by 45 degrees
+      {0x10a, 6050, 6550, 3840, 0, 0xFFFFFFFF, 0, 0},
+      {0x111, 4450, 4950, 3840, 0, 0xFFFFFFFF, 0, 1},
+      {0x116, 6050, 4950, 3840, 0, 0xFFFFFFFF, 0, 1},
+      {0x121, 7650, 6550, 5840, 0, 0xFFFFFFFF, 0, 0},  // lifted
+      {0x142, 7650, 4950, 3840, 0, 0xFFFFFFFF, 0x510, 0},
+      {0x731, 9250, 3350, 3840, 0, 0xFFFF7EFF, 0, 0},
+  };
+  for (size_t i = 0; i < built.size(); ++i) EXPECT_EQ(built[i], want[i]) << i;
+  EXPECT_TRUE(played);
+  EXPECT_TRUE(back);
+  EXPECT_EQ(after_play, built);
+  EXPECT_TRUE(menu_closed);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(cleared);
+  EXPECT_EQ(loaded, built);
+  ASSERT_EQ(chooser.Requests.size(), 2u);
+  EXPECT_EQ(chooser.Requests[0].Title, "Save Level");
+  EXPECT_EQ(chooser.Requests[1].Title, "Load Level");
+
+  // The saved file plays as an episode level would.
+  game g;
+  ASSERT_EQ(g.LoadLevel(Path("made.lev").c_str(), nullptr), 0);
+  EXPECT_EQ(Placed(*g.World), built);
+  g.Start(0);
+  g.SetState(GAME_RUNNING);
+  for (int i = 0; i < 500; ++i) g.Step();
+  for (const game_object* o = g.World->Objects.Begin(); o != g.World->Objects.End(); o = o->Next) {
+    const dReal* p = o->GetPosition();
+    ASSERT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]));
+  }
 }
