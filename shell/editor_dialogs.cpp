@@ -80,16 +80,7 @@ void AddDialogRoot(widget_proc proc, uint32_t handle) {
 
 void AddLabel(uint32_t id, int32_t x, int32_t y, const char16_t* text, float scale, uint32_t flags) {
   text_widget t;
-  t.Id = id;
-  t.ParentId = kFrame;
-  t.Proc = TextWidgetProc;
-  t.X = x;
-  t.Y = y;
-  t.Font = 0;
-  t.Scale = scale;
-  t.Colour = 0xFFFFFFFF;
-  t.Flags = flags;
-  t.SetText(text);
+  SetUpText(t, id, kFrame, x, y, text, scale, 0xFFFFFFFF, flags);
   Widgets().Add(t);
 }
 

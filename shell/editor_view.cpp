@@ -71,19 +71,7 @@ const texture* Image(int32_t index) {
 
 void AddImageButton(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
                     int32_t image, uintptr_t user_data = 0) {
-  image_widget button;
-  button.Id = id;
-  button.ParentId = parent;
-  button.Proc = ImageWidgetProc;
-  button.Texture = Image(image);
-  button.Colour = 0xFFFFFFFF;
-  button.Flags = kShownClickable;
-  button.X = x;
-  button.Y = y;
-  button.Width = width;
-  button.Height = height;
-  button.UserData = user_data;
-  Widgets().Add(button);
+  AddImage(id, parent, x, y, width, height, Image(image), kShownClickable, user_data);
 }
 
 void RemoveWidget(uint32_t id) {
@@ -125,13 +113,19 @@ void ShowCoordinates(editor_view& v) {
   SetNarrowText(EDITOR_COORDINATES, text);
 }
 
+// A press in select mode: on the selected object it enters `mode`, anywhere
+// else it selects what lies there.
+void PressToSelect(editor_view& v, int32_t x, int32_t y, int32_t mode) {
+  game_object* picked = PickInEditor(x, y);
+  if (picked && picked == v.SelectedObject())
+    v.SetMode(mode);
+  else
+    v.Select(picked);
+}
+
 void OnLeftButtonDown(editor_view& v, int32_t x, int32_t y) {
   if (v.Mode == EDITOR_MODE_SELECT) {
-    game_object* picked = PickInEditor(x, y);
-    if (picked && picked == v.SelectedObject())
-      v.SetMode(EDITOR_MODE_MOVE);
-    else
-      v.Select(picked);
+    PressToSelect(v, x, y, EDITOR_MODE_MOVE);
   } else if (v.Mode == EDITOR_MODE_PLACE) {
     v.SetMode(EDITOR_MODE_PLACE);  // the placed object stays; the next one follows the mouse
   }
@@ -139,11 +133,7 @@ void OnLeftButtonDown(editor_view& v, int32_t x, int32_t y) {
 
 void OnRightButtonDown(editor_view& v, int32_t x, int32_t y) {
   if (v.Mode == EDITOR_MODE_SELECT) {
-    game_object* picked = PickInEditor(x, y);
-    if (picked && picked == v.SelectedObject())
-      v.SetMode(EDITOR_MODE_ROTATE);
-    else
-      v.Select(picked);
+    PressToSelect(v, x, y, EDITOR_MODE_ROTATE);
   } else if (v.Mode == EDITOR_MODE_PLACE) {
     // Nothing follows the mouse when the spawn failed.
     if (game_object* placed = v.SelectedObject()) placed->World->RemoveObject(placed);
@@ -385,16 +375,7 @@ uint8_t game_shell::CreateEditorDialogs() {
   AddPanelFrame(EDITOR_PALETTE, SCREEN_EDITOR, kPaletteX, kPaletteY, kPaletteWidth, kPaletteHeight,
                 PaletteFrameProc);
   text_widget label;
-  label.Id = EDITOR_COORDINATES;
-  label.ParentId = SCREEN_EDITOR;
-  label.Proc = TextWidgetProc;
-  label.X = 600;
-  label.Y = 10;
-  label.Font = 0;
-  label.Scale = 0.5f;
-  label.Colour = 0xFFFFFFFF;
-  label.Flags = WIDGET_VISIBLE;
-  label.SetText(u" ");
+  SetUpText(label, EDITOR_COORDINATES, SCREEN_EDITOR, 600, 10, u" ", 0.5f, 0xFFFFFFFF, WIDGET_VISIBLE);
   sys.Widgets.Add(label);
 
   sys.Widgets.Send(SCREEN_EDITOR, WIDGET_SCREEN_INIT, 0, 0);

@@ -96,19 +96,41 @@ void AddPanelFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w
            kShownClickable, proc);
 }
 
+void SetUpText(text_widget& t, uint32_t id, uint32_t parent, int32_t x, int32_t y, const char16_t* text, float scale,
+               uint32_t colour, uint32_t flags) {
+  t.Id = id;
+  t.ParentId = parent;
+  t.Proc = TextWidgetProc;
+  t.X = x;
+  t.Y = y;
+  t.Font = 0;
+  t.Scale = scale;
+  t.Colour = colour;
+  t.Flags = flags;
+  t.SetText(text);
+}
+
+void AddImage(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
+              const texture* texture, uint32_t flags, uintptr_t user_data) {
+  image_widget picture;
+  picture.Id = id;
+  picture.ParentId = parent;
+  picture.Proc = ImageWidgetProc;
+  picture.Texture = texture;
+  picture.Colour = 0xFFFFFFFF;
+  picture.Flags = flags;
+  picture.X = x;
+  picture.Y = y;
+  picture.Width = width;
+  picture.Height = height;
+  picture.UserData = user_data;
+  Widgets().Add(picture);
+}
+
 void AddTextButton(uint32_t id, uint32_t parent, int32_t x, int32_t y, const char16_t* text, float scale,
                    uint32_t colour, int32_t width, int32_t height) {
   text_widget button;
-  button.Id = id;
-  button.ParentId = parent;
-  button.Proc = TextWidgetProc;
-  button.X = x;
-  button.Y = y;
-  button.Font = 0;
-  button.Scale = scale;
-  button.Colour = colour;
-  button.Flags = kShownClickable;
-  button.SetText(text);
+  SetUpText(button, id, parent, x, y, text, scale, colour, kShownClickable);
   button.Width = width;  // the whole row is the button, whatever its text measures
   button.Height = height;
   Widgets().Add(button);
@@ -231,18 +253,7 @@ struct piece_adder {
   uint32_t NextId;
   uint32_t Parent;
   void Add(int32_t image, int32_t x, int32_t y, int32_t w, int32_t h) {
-    image_widget piece;
-    piece.Id = NextId++;
-    piece.ParentId = Parent;
-    piece.Proc = ImageWidgetProc;
-    piece.Texture = Shell->Images[image];
-    piece.Colour = 0xFFFFFFFF;
-    piece.Flags = WIDGET_VISIBLE;
-    piece.X = x;
-    piece.Y = y;
-    piece.Width = w;
-    piece.Height = h;
-    Widgets().Add(piece);
+    AddImage(NextId++, Parent, x, y, w, h, Shell->Images[image], WIDGET_VISIBLE);
   }
 };
 

@@ -10,6 +10,8 @@
 
 #include "engine/widget.h"
 
+class texture;
+
 constexpr uint32_t MENU_FRAME_COLOUR = 0xFF004182;
 constexpr uint32_t MENU_HIGHLIGHT_COLOUR = 0xFF005596;
 constexpr uint32_t PICTURE_HIGHLIGHT_COLOUR = 0x19FFFFFF;
@@ -33,6 +35,13 @@ void AddMenuFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t wi
 // A draggable, clickable panel of the menu colour in a white border of width 2.
 void AddPanelFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
                    widget_proc proc = FrameWidgetProc);
+// Fills `t` as a text of font 0 at (x, y) showing `text` (a null text shows
+// nothing), measured for it, with `scale`, `colour` and Flags `flags`.
+void SetUpText(text_widget& t, uint32_t id, uint32_t parent, int32_t x, int32_t y, const char16_t* text, float scale,
+               uint32_t colour, uint32_t flags);
+// A picture of `texture` (not owned; null draws nothing), colour 0xFFFFFFFF.
+void AddImage(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
+              const texture* texture, uint32_t flags, uintptr_t user_data = 0);
 // A clickable text button (font 0, Flags 5) whose size is forced to
 // `width` x `height` after its text is set; a null text gives an empty button.
 void AddTextButton(uint32_t id, uint32_t parent, int32_t x, int32_t y, const char16_t* text, float scale,

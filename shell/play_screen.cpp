@@ -99,14 +99,7 @@ bat* LiveBat(game* g, bool forget) {
 
 // A text of font 0 and `colour`, drawn but never hit, measured for its text.
 void MakeText(text_widget& t, uint32_t id, uint32_t parent, const char16_t* text, uint32_t colour, float scale) {
-  t.Id = id;
-  t.ParentId = parent;
-  t.Proc = TextWidgetProc;
-  t.Font = 0;
-  t.Scale = scale;
-  t.Colour = colour;
-  t.Flags = kVisibleOnly;
-  t.SetText(text);
+  SetUpText(t, id, parent, 0, 0, text, scale, colour, kVisibleOnly);
 }
 
 const char16_t* Row(int32_t row) { return g_game_system->TextStrings.Get(row); }
