@@ -274,7 +274,7 @@ uint8_t game_object::Load(record_reader& in) {
   if ((has_body != 0 && Body == nullptr) || (has_geom != 0 && Geom == nullptr)) return 255;
   float p[3], r[12];
   for (float& v : p) {
-    if (!in.ReadF32(&v) || !Finite(v)) return 255;
+    if (!in.ReadF32(&v) || !Finite(v) || std::fabs(v) > kFarthestLevelCoordinate) return 255;
   }
   for (float& v : r) {
     if (!in.ReadF32(&v)) return 255;
