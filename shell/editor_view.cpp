@@ -43,7 +43,7 @@ const uint32_t kSquares[] = {0x10a, 0x10b, 0x10c};
 const uint32_t kBodyBricks[] = {0x111, 0x112, 0x113, 0x114, 0x115, 0x116, 0x117, 0x118, 0x119};
 const uint32_t kHardBricks[] = {0x121, 0x122, 0x123, 0x124, 0x151, 0x152, 0x131};
 const uint32_t kBoxesAndCraft[] = {0x141, 0x142, 0x143, 0x600, 0x801, 0x802, 0x805, 0x806, 0x803, 0x804};
-const uint32_t kFogAndPlanets[] = {0x711, 0x712, 0x713, 0x714, 0x715, 0x716, 0x721, 0x722};
+const uint32_t kPlanetsAndAsteroids[] = {0x711, 0x712, 0x713, 0x714, 0x715, 0x716, 0x721, 0x722};
 const uint32_t kFog[] = {0x704, 0x705, 0x706, 0x707, 0x708, 0x709};
 const uint32_t kStarsAndFlares[] = {0x731, 0x732, 0x735, 0x736, 0x737, 0x738, 0x739, 0x73b};
 const uint32_t kBigStars[] = {0x733, 0x734, 0x73a};
@@ -58,7 +58,7 @@ constexpr palette_page Page(const uint32_t (&kinds)[N]) {
 }
 const palette_page kPages[EDITOR_LAST_PAGE + 1] = {
     Page(kBricks),         Page(kSquares), Page(kBodyBricks),      Page(kHardBricks), Page(kBoxesAndCraft),
-    Page(kFogAndPlanets), Page(kFog),     Page(kStarsAndFlares), Page(kBigStars),
+    Page(kPlanetsAndAsteroids), Page(kFog),     Page(kStarsAndFlares), Page(kBigStars),
 };
 
 widget_system& Widgets() { return g_game_system->Widgets; }
