@@ -444,6 +444,16 @@ TEST_F(Editor, MadeStaticAnObjectKeepsItsPlaceAndGetsItsBodyBack) {
   EXPECT_EQ(W(EDITOR_BODY_AGAIN)->X, 408 - 18);
   World().Step();  // a static brick stays put
   EXPECT_NEAR(o->GetPosition()[0], 6.4, 1e-6);
+  // Saved, it comes back static.
+  const std::string path = Scratch / "static.lev";
+  ASSERT_EQ(Shell.Game->SaveLevel(path.c_str(), nullptr), 0);
+  game back;
+  ASSERT_EQ(back.LoadLevel(path.c_str(), nullptr), 0);
+  const game_object* again = back.World->Objects.Begin()->Next->Next->Next;
+  ASSERT_EQ(again->Template->KindId, 0x111u);
+  EXPECT_EQ(again->Body, nullptr);
+  EXPECT_NE(again->Geom, nullptr);
+  EXPECT_NEAR(Degrees(again), 0.5 * 180 / M_PI, 1e-3);
 
   Press(EDITOR_BODY_AGAIN);
   ASSERT_NE(o->Body, nullptr);
