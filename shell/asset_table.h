@@ -11,8 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// Size of the shell's image table.
-constexpr int IMAGE_COUNT = 234;
+// Size of the shell's image table: the 234 pictures objects may show, then
+// the editor's button for giving a static object its body again.
+constexpr int IMAGE_COUNT = 235;
 // Size of the shell's sound table.
 constexpr int SOUND_COUNT = 38;
 

@@ -43,19 +43,7 @@ widget_system& Widgets() { return g_game_system->Widgets; }
 
 void AddPicture(uint32_t id, uint32_t parent, const texture* picture, int32_t x, int32_t y, int32_t width,
                 int32_t height, uintptr_t user_data) {
-  image_widget w;
-  w.Id = id;
-  w.ParentId = parent;
-  w.Proc = ImageWidgetProc;
-  w.Texture = picture;
-  w.Colour = 0xFFFFFFFF;
-  w.Flags = WIDGET_ENABLED | WIDGET_VISIBLE;
-  w.X = x;
-  w.Y = y;
-  w.Width = width;
-  w.Height = height;
-  w.UserData = user_data;
-  Widgets().Add(w);
+  AddImage(id, parent, x, y, width, height, picture, WIDGET_ENABLED | WIDGET_VISIBLE, user_data);
 }
 
 // The title frame with its centred label of text row `row` and its decoration.

@@ -107,6 +107,10 @@ class game_shell {
   uint8_t CreateGameDialogs(uint32_t test_play);
   // The pause menu over the play screen. 0.
   uint8_t CreateGameMenu();
+  // The level editor over the level in the world, which it keeps stopped. 0.
+  uint8_t CreateEditorDialogs();
+  // The editor menu over the level editor. 0.
+  uint8_t CreateEditorMenu();
   // The main menu (the first screen after start-up). 0.
   uint8_t CreateMainMenu();
   // The episode menu on the page that starts at EpisodePage. 0.

@@ -83,8 +83,12 @@ int32_t MainMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
     }
     case WIDGET_KEYUP: {
       const uint8_t* keys = g_game_system->Input.Keys;
-      if (static_cast<uint32_t>(p1) == kKeyE && keys[kKeyLeftShift] == KEY_HELD && keys[kKeyLeftCtrl] == KEY_HELD) {
-        // Opens the level editor on a new empty level.
+      if (static_cast<uint32_t>(p1) == kKeyE && keys[kKeyLeftShift] == KEY_HELD && keys[kKeyLeftCtrl] == KEY_HELD &&
+          g_game_shell && g_game_shell->Game) {
+        // The level editor on a new empty level.
+        RemoveScreen(SCREEN_MAIN_MENU);
+        g_game_shell->Game->NewLevel();
+        g_game_shell->CreateEditorDialogs();
       }
       break;
     }

@@ -1,9 +1,11 @@
 #include "shell/menu_parts.h"
 
+#include <cstring>
 #include <new>
 
 #include "engine/game_system.h"
 #include "engine/random.h"
+#include "engine/text_convert.h"
 #include "engine/widget_system.h"
 #include "shell/game_shell.h"
 #include "shell/screens.h"
@@ -64,40 +66,79 @@ void AddScreenRoot(uint32_t id, widget_proc proc) {
   Widgets().Add(root);
 }
 
-void AddMenuFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
-                  uint32_t fill, uint32_t flags) {
+void AddFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t fill,
+              uint32_t border, int32_t border_width, uint32_t flags, widget_proc proc) {
   frame_widget frame;
   frame.Id = id;
   frame.ParentId = parent;
-  frame.Proc = FrameWidgetProc;
+  frame.Proc = proc;
   frame.X = x;
   frame.Y = y;
   frame.Width = width;
   frame.Height = height;
   frame.FillColour = fill;
-  frame.BorderColour = fill;
-  frame.BorderWidth = 0;
+  frame.BorderColour = border;
+  frame.BorderWidth = border_width;
   frame.DragState = 1;
   frame.Flags = flags;
   frame.BuildGeometry();
   Widgets().Add(frame);
 }
 
-void AddMenuButton(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t row) {
+void AddMenuFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                  uint32_t fill, uint32_t flags) {
+  AddFrame(id, parent, x, y, width, height, fill, fill, 0, flags, FrameWidgetProc);
+}
+
+void AddPanelFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
+                   widget_proc proc) {
+  AddFrame(id, parent, x, y, width, height, MENU_FRAME_COLOUR, PANEL_BORDER_COLOUR, PANEL_BORDER_WIDTH,
+           kShownClickable, proc);
+}
+
+void SetUpText(text_widget& t, uint32_t id, uint32_t parent, int32_t x, int32_t y, const char16_t* text, float scale,
+               uint32_t colour, uint32_t flags) {
+  t.Id = id;
+  t.ParentId = parent;
+  t.Proc = TextWidgetProc;
+  t.X = x;
+  t.Y = y;
+  t.Font = 0;
+  t.Scale = scale;
+  t.Colour = colour;
+  t.Flags = flags;
+  t.SetText(text);
+}
+
+void AddImage(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
+              const texture* texture, uint32_t flags, uintptr_t user_data) {
+  image_widget picture;
+  picture.Id = id;
+  picture.ParentId = parent;
+  picture.Proc = ImageWidgetProc;
+  picture.Texture = texture;
+  picture.Colour = 0xFFFFFFFF;
+  picture.Flags = flags;
+  picture.X = x;
+  picture.Y = y;
+  picture.Width = width;
+  picture.Height = height;
+  picture.UserData = user_data;
+  Widgets().Add(picture);
+}
+
+void AddTextButton(uint32_t id, uint32_t parent, int32_t x, int32_t y, const char16_t* text, float scale,
+                   uint32_t colour, int32_t width, int32_t height) {
   text_widget button;
-  button.Id = id;
-  button.ParentId = parent;
-  button.Proc = TextWidgetProc;
-  button.X = x;
-  button.Y = y;
-  button.Font = 0;
-  button.Scale = 1.0f;
-  button.Colour = 0xFFFFFFFF;
-  button.Flags = kShownClickable;
-  button.SetText(g_game_system->TextStrings.Get(row));
-  button.Width = MENU_BUTTON_WIDTH;  // the whole row is the button, whatever its text measures
-  button.Height = MENU_BUTTON_HEIGHT;
+  SetUpText(button, id, parent, x, y, text, scale, colour, kShownClickable);
+  button.Width = width;  // the whole row is the button, whatever its text measures
+  button.Height = height;
   Widgets().Add(button);
+}
+
+void AddMenuButton(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t row) {
+  AddTextButton(id, parent, x, y, g_game_system->TextStrings.Get(row), 1.0f, 0xFFFFFFFF, MENU_BUTTON_WIDTH,
+                MENU_BUTTON_HEIGHT);
 }
 
 void AddBadge(uint32_t id, uint32_t parent) {
@@ -120,10 +161,12 @@ void MenuRootCreate(widget* root) {
   root->SetFocus();
 }
 
-void MenuRootDestroy(widget* root) {
-  // A removed root lost the focus when it was removed; by the time it is
-  // destroyed a screen rebuilt under the same id may hold it.
+void ReleaseRootFocus(widget* root) {
   if (!(root->Flags & WIDGET_DELETED)) root->KillFocus();
+}
+
+void MenuRootDestroy(widget* root) {
+  ReleaseRootFocus(root);
   delete reinterpret_cast<menu_state*>(root->UserData);
   root->UserData = 0;
 }
@@ -143,18 +186,31 @@ void ReturnToMainMenu(uint32_t root) {
   g_game_shell->CreateMainMenu();
 }
 
-void ShowHighlight(uint32_t highlight, const widget* choice) {
+void ShowHighlight(uint32_t highlight, const widget* choice, int32_t dy) {
   widget* w = Widgets().Find(highlight);
   if (!w || !choice || w->GetType() != WIDGET_TYPE_FRAME) return;
   auto* frame = static_cast<frame_widget*>(w);
   frame->X = choice->X - 10;
-  frame->Y = choice->Y - 5;
+  frame->Y = choice->Y + dy;
   frame->BuildGeometry();
   frame->Flags = WIDGET_VISIBLE;
 }
 
 void HideHighlight(uint32_t highlight) {
   if (widget* w = Widgets().Find(highlight)) w->Flags = 0;
+}
+
+const char16_t* WidenText(const char* text, char16_t* out, size_t capacity) {
+  const size_t n = Utf8ToUtf16(text, std::strlen(text), out, capacity - 1);
+  out[n] = 0;
+  return out;
+}
+
+void SetNarrowText(uint32_t id, const char* text) {
+  widget* w = Widgets().Find(id);
+  if (!w || w->GetType() != WIDGET_TYPE_TEXT) return;
+  char16_t wide[64];
+  static_cast<text_widget*>(w)->SetText(WidenText(text, wide, 64));
 }
 
 int32_t MenuViewProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
@@ -199,18 +255,7 @@ struct piece_adder {
   uint32_t NextId;
   uint32_t Parent;
   void Add(int32_t image, int32_t x, int32_t y, int32_t w, int32_t h) {
-    image_widget piece;
-    piece.Id = NextId++;
-    piece.ParentId = Parent;
-    piece.Proc = ImageWidgetProc;
-    piece.Texture = Shell->Images[image];
-    piece.Colour = 0xFFFFFFFF;
-    piece.Flags = WIDGET_VISIBLE;
-    piece.X = x;
-    piece.Y = y;
-    piece.Width = w;
-    piece.Height = h;
-    Widgets().Add(piece);
+    AddImage(NextId++, Parent, x, y, w, h, Shell->Images[image], WIDGET_VISIBLE);
   }
 };
 

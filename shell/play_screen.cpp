@@ -5,13 +5,12 @@
 #include "shell/play_screen.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 #include "engine/game_system.h"
-#include "engine/text_convert.h"
 #include "engine/widget_system.h"
 #include "platform/files.h"
+#include "shell/editor_view.h"
 #include "shell/game_shell.h"
 #include "shell/menu_parts.h"
 #include "shell/screens.h"
@@ -100,28 +99,7 @@ bat* LiveBat(game* g, bool forget) {
 
 // A text of font 0 and `colour`, drawn but never hit, measured for its text.
 void MakeText(text_widget& t, uint32_t id, uint32_t parent, const char16_t* text, uint32_t colour, float scale) {
-  t.Id = id;
-  t.ParentId = parent;
-  t.Proc = TextWidgetProc;
-  t.Font = 0;
-  t.Scale = scale;
-  t.Colour = colour;
-  t.Flags = kVisibleOnly;
-  t.SetText(text);
-}
-
-// `text` (ASCII) widened into `out` of `capacity` units, cut to fit.
-const char16_t* Wide(const char* text, char16_t* out, size_t capacity) {
-  const size_t n = Utf8ToUtf16(text, std::strlen(text), out, capacity - 1);
-  out[n] = 0;
-  return out;
-}
-
-void SetNarrowText(uint32_t id, const char* text) {
-  widget* w = Widgets().Find(id);
-  if (!w || w->GetType() != WIDGET_TYPE_TEXT) return;
-  char16_t wide[64];
-  static_cast<text_widget*>(w)->SetText(Wide(text, wide, 64));
+  SetUpText(t, id, parent, 0, 0, text, scale, colour, kVisibleOnly);
 }
 
 const char16_t* Row(int32_t row) { return g_game_system->TextStrings.Get(row); }
@@ -168,15 +146,17 @@ void DeveloperKey(play_state* s, uint32_t scan) {
   }
 }
 
-// Back to the level editor with the level as it was before the test play.
+// Back to the level editor with the level as it was saved for the test play.
+// Should the test level have gone meanwhile, the editor opens on what the
+// world holds.
 void EndTestPlay() {
   RemoveScreen(SCREEN_PLAY);
   game* g = Game();
   if (!g) return;
   g->SetState(GAME_STOPPED);
   SetCurrentDirectory(g_game_shell->GameDir.c_str());
-  g->LoadLevel("!test!.lev", nullptr);
-  // The level editor opens here.
+  if (LoadLevelWhole(*g, "!test!.lev") != 0) g_game_system->Console.Print(1, "Cannot load level %s", "!test!.lev");
+  g_game_shell->CreateEditorDialogs();
 }
 
 // The banner's time is over: on to what follows the mode. The play state may be gone afterwards.
@@ -389,7 +369,7 @@ uint8_t game_shell::CreateGameDialogs(uint32_t test_play) {
   score_label.Y = 10;
   sys.Widgets.Add(score_label);
   text_widget score;
-  MakeText(score, kScore, SCREEN_PLAY, Wide("0000", buffer, 16), kHudColour, 1.0f);
+  MakeText(score, kScore, SCREEN_PLAY, WidenText("0000", buffer, 16), kHudColour, 1.0f);
   score.X = 20 + score_label.Width;
   score.Y = 10;
   sys.Widgets.Add(score);
@@ -399,13 +379,13 @@ uint8_t game_shell::CreateGameDialogs(uint32_t test_play) {
   balls_label.Y = 10;
   sys.Widgets.Add(balls_label);
   text_widget balls;
-  MakeText(balls, kBalls, SCREEN_PLAY, Wide("0", buffer, 16), kHudColour, 1.0f);
+  MakeText(balls, kBalls, SCREEN_PLAY, WidenText("0", buffer, 16), kHudColour, 1.0f);
   balls.X = vw - 120 + balls_label.Width;
   balls.Y = 10;
   sys.Widgets.Add(balls);
   if (sys.Config.VideoFlags & VIDEO_FRAME_RATE) {
     text_widget fps;
-  MakeText(fps, kFps, SCREEN_PLAY, Wide("FPS: 00.00", buffer, 16), kHudColour, 0.7f);
+  MakeText(fps, kFps, SCREEN_PLAY, WidenText("FPS: 00.00", buffer, 16), kHudColour, 0.7f);
     fps.X = vw / 2 - fps.Width / 2;
     fps.Y = 10;
     sys.Widgets.Add(fps);

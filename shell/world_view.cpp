@@ -19,7 +19,12 @@ namespace {
 constexpr float kPickDepth = 3.84f;
 constexpr dReal kProbeRadius = 0.1;
 
-// The area the device draws into: the sprite's, else the configured screen.
+bool IsDecoration(const game_object* o) {
+  return o->Template && o->Template->Category() == CATEGORY_DECORATION;
+}
+
+}  // namespace
+
 viewport3 DeviceViewport() {
   if (!g_game_system) return viewport3{};
   const video_system& video = g_game_system->Video;
@@ -31,11 +36,13 @@ viewport3 DeviceViewport() {
   return viewport3{0.0f, 0.0f, static_cast<float>(video.Width), static_cast<float>(video.Height), 0.0f, 1.0f};
 }
 
-bool IsDecoration(const game_object* o) {
-  return o->Template && o->Template->Category() == CATEGORY_DECORATION;
+vector3 ScreenToWorld(const world& w, float x, float y) {
+  return Vec3Unproject({x, y, 1.0f}, DeviceViewport(), w.Projection, w.View, MatrixTranslation(0, 0, 0));
 }
 
-}  // namespace
+vector3 WorldToScreen(const world& w, float x, float y, float z) {
+  return Vec3Project({0.0f, 0.0f, 0.0f}, DeviceViewport(), w.Projection, w.View, MatrixTranslation(x, y, z));
+}
 
 world_view_widget::world_view_widget(world* shown, int32_t parallax) : Parallax(parallax), World(shown) {
   Flags = WIDGET_ENABLED | WIDGET_VISIBLE;
@@ -51,8 +58,7 @@ widget* world_view_widget::Clone() const {
 
 game_object* world_view_widget::Pick(int32_t x, int32_t y) const {
   if (!World) return nullptr;
-  const vector3 at = Vec3Unproject({static_cast<float>(x), static_cast<float>(y), 1.0f}, DeviceViewport(),
-                                   World->Projection, World->View, MatrixTranslation(0, 0, 0));
+  const vector3 at = ScreenToWorld(*World, static_cast<float>(x), static_cast<float>(y));
   dGeomID probe = dCreateSphere(nullptr, kProbeRadius);
   dGeomSetPosition(probe, at.X, at.Y, kPickDepth);
   dReal aabb[6];  // min x, max x, min y, max y, min z, max z

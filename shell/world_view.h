@@ -6,6 +6,7 @@
 // under a screen point. The world belongs to the game; the view never owns it.
 #include <cstdint>
 
+#include "engine/math3d.h"
 #include "engine/widget.h"
 
 class world;
@@ -28,6 +29,15 @@ class world_view_widget : public widget {
   int32_t Parallax = 0;     // depth parallax of the drawing; 0 flat
   world* World = nullptr;   // not owned
 };
+
+// The area the device draws into: the sprite's viewport, else the configured
+// screen size (no device); depth 0 to 1.
+viewport3 DeviceViewport();
+// The world point under screen pixel (x, y) through the world's camera and
+// the device viewport (its depth is meaningless: the camera is orthographic).
+vector3 ScreenToWorld(const world& w, float x, float y);
+// The screen point of world point (x, y, z) through the same camera.
+vector3 WorldToScreen(const world& w, float x, float y, float z);
 
 // Draws the widget's world on WIDGET_DRAW (p1 the draw_context), then WidgetProc.
 int32_t WorldViewProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2);

@@ -221,7 +221,8 @@ uint8_t bat::Load(record_reader& in) {
   uint32_t version = 0;
   if (!in.ReadU32(&version)) return 255;
   if (version != 1) return 6;
-  if (game_object::Load(in) != 0) return 255;
+  // The bat's shape rides on its body: a bat is never static.
+  if (game_object::Load(in) != 0 || Body == nullptr) return 255;
   uint32_t type = 0;
   float tx = 0, ty = 0, tilt = 0;
   uint8_t magnet = 0;

@@ -262,18 +262,19 @@ uint8_t game_object::Load(record_reader& in) {
   if (version != 1) return 6;
   uint32_t has_body = 0, has_geom = 0;
   if (!in.ReadU32(&has_body) || !in.ReadU32(&has_geom)) return 255;
-  // Files the game writes always agree with the template; classes rely on it.
-  if (Template == nullptr || (has_body != 0) != Template->HasBody() ||
-      (has_geom != 0) != Template->HasGeom()) {
-    return 255;
-  }
+  // Files the game writes agree with the template, but for one form: an
+  // object the level editor made static keeps its geom and has lost its
+  // body. Classes rely on nothing else.
+  if (Template == nullptr || (has_geom != 0) != Template->HasGeom()) return 255;
+  const bool made_static = has_body == 0 && has_geom != 0 && Template->HasBody();
+  if ((has_body != 0) != Template->HasBody() && !made_static) return 255;
   if (has_body != 0) CreateBody();
   if (has_geom != 0) CreateGeom();
   // Classes rely on the parts their template promises.
   if ((has_body != 0 && Body == nullptr) || (has_geom != 0 && Geom == nullptr)) return 255;
   float p[3], r[12];
   for (float& v : p) {
-    if (!in.ReadF32(&v) || !Finite(v)) return 255;
+    if (!in.ReadF32(&v) || !Finite(v) || std::fabs(v) > kFarthestLevelCoordinate) return 255;
   }
   for (float& v : r) {
     if (!in.ReadF32(&v)) return 255;

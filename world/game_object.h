@@ -31,10 +31,12 @@ class game_object {
   // Writes the base object record: 0, or 255 at the first failed write.
   virtual uint8_t Save(record_writer& out) const;
   // Reads the base object record: 0; 6 for a version other than 1; 255 for a
-  // short read or a value the object cannot hold (non-finite numbers, a body
+  // short read or a value the object cannot hold (non-finite numbers, a
+  // position farther than kFarthestLevelCoordinate from the origin, a body
   // or geom the template does not allow, an image outside the table, more key
   // frames than bytes left, a tick or key tick beyond +-2^30). Recreates body
-  // and geom from the template.
+  // and geom from the template; a record with the geom but without the body
+  // of its template (a static object) gets the geom alone.
   virtual uint8_t Load(record_reader& in);
   // Draws the sprite centred on screen point (x, y), turned by `angle` (radians). 0.
   virtual int32_t Draw(sprite& target, float x, float y, float angle);

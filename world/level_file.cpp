@@ -117,6 +117,9 @@ uint8_t LoadJoint(world& w, record_reader& in, uint32_t count) {
   if (b0 == b1 && b0 != nullptr) return 255;
   float anchor[3];
   if (!ReadVector(in, anchor)) return 255;
+  for (const float a : anchor) {
+    if (std::fabs(a) > kFarthestLevelCoordinate) return 255;
+  }
   float axis[3] = {0, 0, 0}, params[4] = {0, 0, 0, 0};
   if (type == kJointHinge) {
     if (!ReadVector(in, axis) || !ReadFiniteFloats(in, params, 4)) return 255;

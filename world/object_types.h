@@ -91,10 +91,17 @@ constexpr uint32_t kTemplateScout = 0x102a;
 constexpr uint32_t kTemplateFog = 0x100b;
 constexpr uint32_t kTemplateBackdrop = 0x100d;
 
-// Entries of the shell's image table; image indices are 0 .. kImageCount - 1.
+// The images an object may show: entries 0 .. kImageCount - 1 of the shell's
+// image table (the interface's own pictures may follow them).
 constexpr int32_t kImageCount = 234;
 // The 12 x 12 marker drawn at joints between two bodies.
 constexpr int32_t kJointMarkerImage = 178;
 
 // Depth of the play plane; smaller z is nearer the viewer.
 constexpr float kPlayPlaneZ = 3.84f;
+
+// The farthest a position or joint anchor in a level file may lie from the
+// origin along any axis. The field is 12.8 by 10.24 units and whatever leaves
+// it is removed at the next step, so nothing a level holds stands that far;
+// a joint stretched across such a distance overflows the physics step.
+constexpr float kFarthestLevelCoordinate = 1000.0f;

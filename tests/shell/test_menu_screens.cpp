@@ -397,6 +397,34 @@ TEST_F(MenuScreens, MainMenuEntriesOpenTheirScreens) {
   }
 }
 
+TEST_F(MenuScreens, ShiftControlEOpensTheEditorOnANewLevel) {
+  struct chord {
+    uint8_t Shift, Ctrl;
+    uint32_t Key;
+    bool Opens;
+  } const cases[] = {{KEY_HELD, KEY_HELD, 0x12, true},     {KEY_HELD, KEY_UP, 0x12, false},
+                     {KEY_UP, KEY_HELD, 0x12, false},       {KEY_PRESSED, KEY_HELD, 0x12, false},
+                     {KEY_HELD, KEY_PRESSED, 0x12, false},  {KEY_HELD, KEY_HELD, 0x13, false}};
+  for (const chord& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.Shift) << int(c.Ctrl) << std::hex << c.Key);
+    System.Widgets.RemoveAll();
+    Shell.Game->World->ClearObjects();
+    Shell.Game->SetState(GAME_RUNNING);
+    ASSERT_EQ(Shell.CreateMainMenu(), 0);
+    System.Input.Keys[0x2A] = c.Shift;
+    System.Input.Keys[0x1D] = c.Ctrl;
+    Key(WIDGET_KEYUP, c.Key);
+    EXPECT_EQ(Has(SCREEN_EDITOR), c.Opens);
+    EXPECT_EQ(Has(SCREEN_MAIN_MENU), !c.Opens);
+    if (c.Opens) {
+      EXPECT_EQ(Shell.Game->State, GAME_STOPPED);
+      EXPECT_EQ(Shell.Game->World->Objects.Count(), 63u);  // the walls and new stars
+      EXPECT_EQ(System.Widgets.Focus, SCREEN_EDITOR);
+    }
+  }
+  System.Input.Keys[0x2A] = System.Input.Keys[0x1D] = KEY_UP;
+}
+
 namespace {
 
 class MenuProgram : public program_fixture {};

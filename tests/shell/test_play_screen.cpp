@@ -466,6 +466,7 @@ TEST_F(PlayScreen, TestPlayReturnsWithTheLevelAsSaved) {
   KeyUp(1);
   Updates(2);
   EXPECT_EQ(W(SCREEN_PLAY), nullptr);
+  EXPECT_NE(W(SCREEN_EDITOR), nullptr);  // back in the level editor
   EXPECT_EQ(Shell.Game->State, GAME_STOPPED);
   EXPECT_EQ(ObjectCount(w), 0u);  // the world holds the level as it was before the test play
   EXPECT_EQ(GetCurrentDirectory(), std::string(dir));

@@ -17,7 +17,7 @@ TEST(AssetTable, EveryEntryIsLoadedOrAnIconExactlyOnce) {
   }
   std::set<int> icons(g_icon_entries, g_icon_entries + g_icon_entry_count);
   EXPECT_EQ(icons.size(), 63u);
-  EXPECT_EQ(loaded.size(), 171u);
+  EXPECT_EQ(loaded.size(), 172u);
   for (int i = 0; i < IMAGE_COUNT; ++i) {
     EXPECT_NE(loaded.count(i) != 0, icons.count(i) != 0) << "entry " << i;
     EXPECT_EQ(IsIconEntry(i), icons.count(i) != 0);

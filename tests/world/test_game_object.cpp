@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "world/object_handles.h"
 #include "world/record_io.h"
@@ -221,7 +222,7 @@ TEST_F(ObjectRecordTest, BadRecordsAreRefused) {
   };
   const row rows[] = {
       {"version 2", 0, 2, 6},
-      {"no body for a bodied kind", 4, 0, 255},
+      {"body word on a kind with a body: a static object", 4, 0, 0},
       {"no geom for a kind with one", 8, 0, 255},
       {"NaN position", 12, 0x7FC00000u, 255},
       {"infinite rotation", 24, 0x7F800000u, 255},
@@ -245,6 +246,35 @@ TEST_F(ObjectRecordTest, BadRecordsAreRefused) {
     EXPECT_EQ(back->game_object::Load(in), r.want) << r.what;
     delete back;
   }
+}
+
+// The level editor makes objects static: the geom stays where the body held
+// it and the body goes. Such a record comes back without its body; a record
+// left with neither body nor geom is refused.
+TEST_F(ObjectRecordTest, StaticObjectComesBackWithItsGeomAlone) {
+  memory_writer out;
+  game_object* o = Saved(out);
+  const float heading = o->Heading();
+  Poke(out, 4, 0);
+  game_object* back = Fresh();
+  memory_reader in(out.Bytes.Begin(), static_cast<uint32_t>(out.Bytes.Size()));
+  ASSERT_EQ(back->game_object::Load(in), 0);
+  EXPECT_EQ(back->Body, nullptr);
+  ASSERT_NE(back->Geom, nullptr);
+  EXPECT_NEAR(back->GetPosition()[0], 3.0, 1e-6);
+  EXPECT_NEAR(back->GetPosition()[1], 4.0, 1e-6);
+  EXPECT_NEAR(back->Heading(), heading, 1e-5);
+  memory_writer again;
+  ASSERT_EQ(back->game_object::Save(again), 0);
+  EXPECT_EQ(std::vector<uint8_t>(again.Bytes.Begin(), again.Bytes.End()),
+            std::vector<uint8_t>(out.Bytes.Begin(), out.Bytes.End()));
+  delete back;
+
+  Poke(out, 8, 0);
+  game_object* neither = Fresh();
+  memory_reader in2(out.Bytes.Begin(), static_cast<uint32_t>(out.Bytes.Size()));
+  EXPECT_EQ(neither->game_object::Load(in2), 255);
+  delete neither;
 }
 
 TEST_F(ObjectRecordTest, EveryTruncationFails) {

@@ -190,9 +190,12 @@ TEST_F(LevelFileTest, BrokenLevelsFailAndLeaveAWorldThatSteps) {
       {"negative count", objects + 4, 0xFFFFFFFF, 255},
       {"unknown kind", pendulum, 0x999, 255},
       {"brick version", pendulum + 4, 2, 255},
-      {"no body on a bodied kind", base + 4, 0, 255},
+      {"joint to an object stored without its body", base + 4, 0, 255},
+      {"no geom on a kind with one", base + 8, 0, 255},
       {"body on a wall", objects + 8 + 4 + 4, 1, 255},
       {"NaN position", base + 12, nan_bits, 255},
+      {"position far out of the field", base + 20, 0x7149F2CAu, 255},  // 1e30
+      {"position just past the farthest", base + 12, 0x447A0001u, 255},  // 1000.0001
       {"image 9999", base + 76, 9999, 255},
       {"key count huge", base + 92, 0xFFFFFFFF, 255},
       {"damage negative", base + 96, 0xFFFFFFFF, 255},
@@ -201,6 +204,7 @@ TEST_F(LevelFileTest, BrokenLevelsFailAndLeaveAWorldThatSteps) {
       {"joint to a wall", joints + 4 + 4, 1, 255},
       {"joint to itself", joints + 4 + 4, 3, 255},
       {"NaN anchor", joints + 4 + 12, nan_bits, 255},
+      {"anchor far out of the field", joints + 4 + 12 + 4, 0xF149F2CAu, 255},  // -1e30
   };
   for (const breakage& c : cases) {
     std::vector<uint8_t> bad = good;

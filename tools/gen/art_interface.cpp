@@ -41,13 +41,25 @@ void PaintEditorIcon(canvas& c, int variant) {
       });
       break;
     case 3:  // link
-    case 4:  // unlink
-      PaintButtonDisc(c, 8, 8, 7.3f, variant == 3 ? 0x2a7ac0 : 0x6a6a7a);
+      PaintButtonDisc(c, 8, 8, 7.3f, 0x2a7ac0);
       c.Paint([&](float x, float y) {
-        const float gap = variant == 4 ? 1.2f : 0;
-        const float a = SdBox(x, y, 5.8f - gap, 8, 3.2f, 2, 2) ;
-        const float b = SdBox(x, y, 10.2f + gap, 8, 3.2f, 2, 2);
+        const float a = SdBox(x, y, 5.8f, 8, 3.2f, 2, 2);
+        const float b = SdBox(x, y, 10.2f, 8, 3.2f, 2, 2);
         const float d = Union(std::fabs(a) - 0.7f, std::fabs(b) - 0.7f);
+        return Hex(0xffffff, Cover(d));
+      });
+      break;
+    case 4:  // make static: a closed padlock
+    case 6:  // a body again: the padlock open
+      PaintButtonDisc(c, 8, 8, 7.3f, variant == 4 ? 0x6a6a7a : 0xd07a2a);
+      c.Paint([&](float x, float y) {
+        const bool open = variant == 6;
+        const float top = open ? 4.9f : 6.4f;  // centre of the shackle's arc
+        const float body = SdBox(x, y, 8, 10.2f, 3.4f, 2.5f, 0.7f);
+        const float arc = y <= top ? SdRing(x, y, 8, top, 2.1f, 0.7f) : 1e3f;
+        const float left = SdSegment(x, y, 5.9f, top, 5.9f, 8.2f, 0.7f);
+        const float right = SdSegment(x, y, 10.1f, top, 10.1f, open ? top + 0.6f : 8.2f, 0.7f);
+        const float d = Union(body, Union(arc, Union(left, right)));
         return Hex(0xffffff, Cover(d));
       });
       break;

@@ -36,7 +36,7 @@ const art_row g_art_rows[] = {
     {173, 173, PaintLauncher, 0},     {174, 174, PaintRocket, 0},       {222, 222, PaintFlamethrower, 0},
     {175, 177, PaintStar, 0},         {178, 178, PaintJointMarker, 0},  {179, 184, PaintEditorIcon, 0},
     {185, 185, PaintLogo, 0},         {220, 221, PaintBatPicture, 0},   {223, 230, PaintScreenshot, 0},
-    {231, 232, PaintEmblem, 0},       {233, 233, PaintBadge, 0},
+    {231, 232, PaintEmblem, 0},       {233, 233, PaintBadge, 0},        {234, 234, PaintEditorIcon, 6},
 };
 const int g_art_row_count = int(sizeof(g_art_rows) / sizeof(g_art_rows[0]));
 
