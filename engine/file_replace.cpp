@@ -17,11 +17,9 @@ bool file_replacement::Open(const char* target) {
   Temporary = FileOpenWrite(TemporaryPath.c_str(), nullptr, FILE_MODE_ANY);
   if (!Temporary) return false;
   // The new file takes the old one's permissions (a private "system.ini"
-  // stays private); a new target gets the usual default.
-  if (keep_mode && !Temporary->Plain.SetMode(mode)) {
-    Abandon();
-    return false;
-  }
+  // stays private); a new target gets the usual default. A file system
+  // without permission bits refuses the change, and the save goes on.
+  if (keep_mode) Temporary->Plain.SetMode(mode);
   return true;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // Saving a file without risking the old one: the new contents go to a
 // temporary file beside the target ("<target>.tmp"), which is renamed over the
-// target only when every write and the close succeeded. A target that is a
-// symbolic link stays a link: the file at the end of its chain is the one
+// target only when every write and the close succeeded. A failed save leaves
+// the old file exactly as it was and removes the temporary. A target that is
+// a symbolic link stays a link: the file at the end of its chain is the one
 // replaced (a dangling link's end is created), and a replaced file keeps its
-// permission bits. A failed save leaves
-// the old file exactly as it was and removes the temporary. Writers use the
-// handle with `FileWrite` like any plain file and finish with `Commit`, or let
-// the object go (or call `Abandon`) to give up.
+// permission bits where the file system has them. Writers use the handle with
+// `FileWrite` like any plain file and finish with `Commit`, or let the object
+// go (or call `Abandon`) to give up.
 #include <string>
 
 #include "engine/file_handle.h"

@@ -15,8 +15,10 @@ uint32_t Le16(const uint8_t* b) { return b[0] | (b[1] << 8); }
 bool SideOk(int64_t side) { return side > 0 && side <= kMaxSide; }
 
 // Whether the bytes can be a TGA of a sane size, judged by its header. A
-// short uncompressed TGA is refused too: the decoder would fill its missing
-// tail with black and call it a picture. Only TGA is ever decoded: the game's
+// TGA too short to hold all its pixels is refused too: the decoder would make
+// up its missing tail and call it a picture (uncompressed data is counted
+// exactly; run-length data needs at least one packet of a header byte and
+// one pixel value per 128 pixels). Only TGA is ever decoded: the game's
 // pictures are all TGA, and other decoders behind the same library do not
 // stop at the end of the data (a PNG cut short inside a chunk sends libpng
 // round its CRC warnings for ever).
@@ -27,12 +29,10 @@ bool LooksLikeTga(const uint8_t* b, size_t size) {
   if (type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11) return false;
   const uint32_t w = Le16(b + 12), h = Le16(b + 14);
   if (!SideOk(w) || !SideOk(h)) return false;
-  if (type <= 3) {
-    const uint64_t map_bytes = static_cast<uint64_t>(Le16(b + 5)) * ((b[7] + 7u) / 8u);
-    const uint64_t need = 18u + b[0] + (map_type ? map_bytes : 0) + static_cast<uint64_t>(w) * h * ((b[16] + 7u) / 8u);
-    if (size < need) return false;
-  }
-  return true;
+  const uint64_t map_bytes = map_type ? static_cast<uint64_t>(Le16(b + 5)) * ((b[7] + 7u) / 8u) : 0;
+  const uint64_t pixels = static_cast<uint64_t>(w) * h, value_bytes = (b[16] + 7u) / 8u;
+  const uint64_t data = type <= 3 ? pixels * value_bytes : (pixels + 127) / 128 * (1 + value_bytes);
+  return size >= 18u + b[0] + map_bytes + data;
 }
 
 SDL_Surface* DecodeSurface(const void* bytes, size_t size) {

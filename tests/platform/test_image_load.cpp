@@ -53,6 +53,25 @@ TEST(image_load, RejectsWhatIsNoPicture) {
   EXPECT_EQ(DecodeImage(file.data(), file.size(), &img), 255);
 }
 
+// One run-length packet stands for at most 128 pixels: a file with fewer
+// packets than its picture needs is cut short, and the decoder would make up
+// the rest (a 23-byte file gave a 4096 x 4096 picture).
+TEST(image_load, RunLengthPicturesMustHoldAllTheirPixels) {
+  std::vector<uint8_t> tga(18, 0);
+  tga[2] = 10;  // run-length true colour
+  tga[12] = 4, tga[14] = 4, tga[16] = 32, tga[17] = 0x28;
+  const uint8_t run_of_16[] = {0x8F, 0x30, 0x20, 0x10, 0xFF};  // blue, green, red, alpha
+  tga.insert(tga.end(), run_of_16, run_of_16 + sizeof run_of_16);
+  image img;
+  ASSERT_EQ(DecodeImage(tga.data(), tga.size(), &img), 0);
+  EXPECT_EQ(img.Pixels, std::vector<uint32_t>(16, 0xFF102030u));
+  for (const uint16_t side : {12, 200, 4096}) {
+    tga[12] = static_cast<uint8_t>(side), tga[13] = static_cast<uint8_t>(side >> 8);
+    tga[14] = tga[12], tga[15] = tga[13];
+    EXPECT_EQ(DecodeImage(tga.data(), tga.size(), &img), 255) << side;
+  }
+}
+
 // Sides beyond 4096 are refused from the header, before the decoder allocates.
 TEST(image_load, HeadersAskingForHugePicturesAreRefused) {
   image img;
