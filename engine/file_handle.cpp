@@ -1,5 +1,6 @@
 #include "engine/file_handle.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -107,6 +108,39 @@ bool FileSeek(file_handle* handle, uint32_t position) {
   if (position > handle->Entry->Record.UncompressedSize) return false;
   handle->Entry->Position = position;
   return true;
+}
+
+uint64_t FileGetSize64(const file_handle* handle) {
+  if (!handle || handle->Kind != FILE_KIND_PLAIN) return FileGetSize(handle);
+  uint64_t size = 0;
+  return handle->Plain.Size(&size) ? size : 0;
+}
+
+int64_t FileTell64(const file_handle* handle) {
+  if (!handle) return -1;
+  if (handle->Kind != FILE_KIND_PLAIN) {
+    const uint32_t at = FileTell(handle);
+    return at == 0xFFFFFFFFu ? -1 : static_cast<int64_t>(at);
+  }
+  uint64_t at = 0;
+  return handle->Plain.Tell(&at) && at <= static_cast<uint64_t>(INT64_MAX) ? static_cast<int64_t>(at) : -1;
+}
+
+bool FileSeekWithin(file_handle* handle, int64_t offset, int origin) {
+  if (!handle) return false;
+  const uint64_t size = FileGetSize64(handle);
+  int64_t base;
+  if (origin == SEEK_SET) base = 0;
+  else if (origin == SEEK_CUR) base = FileTell64(handle);
+  else if (origin == SEEK_END) base = static_cast<int64_t>(size);
+  else return false;
+  // A plain file would take a position past its end, and a decoder that
+  // searches by bisection can then wander there forever.
+  if (base < 0 || size > static_cast<uint64_t>(INT64_MAX)) return false;
+  if (offset < -base || offset > static_cast<int64_t>(size) - base) return false;
+  const uint64_t target = static_cast<uint64_t>(base + offset);
+  if (handle->Kind == FILE_KIND_PLAIN) return handle->Plain.Seek(target);
+  return FileSeek(handle, static_cast<uint32_t>(target));
 }
 
 std::string MakeFileName(const char* base, const char* extension) {

@@ -59,6 +59,16 @@ uint32_t FileTell(const file_handle* handle);
 // beyond its end. False on failure (the position is then unchanged).
 bool FileSeek(file_handle* handle, uint32_t position);
 
+// The same three in 64 bits, for readers that take offsets from a file's own
+// contents: the whole size of a plain file; the position, or -1 when unknown;
+// `FileSeekWithin` moves by `offset` from the start (SEEK_SET), the position
+// (SEEK_CUR) or the end (SEEK_END) and, unlike `FileSeek`, refuses any
+// position outside 0..the size for both kinds of file (false, the position
+// unchanged), as it does an unknown origin.
+uint64_t FileGetSize64(const file_handle* handle);
+int64_t FileTell64(const file_handle* handle);
+bool FileSeekWithin(file_handle* handle, int64_t offset, int origin);
+
 // Builds "<base without its extension>.<extension>" into `out` (`out_size`
 // bytes, always terminated). Only the last path component of `base` loses its
 // extension, at its last '.' (a leading '.' of a hidden name does not count);

@@ -2,9 +2,12 @@
 // Saving a file without risking the old one: the new contents go to a
 // temporary file beside the target ("<target>.tmp"), which is renamed over the
 // target only when every write and the close succeeded. A failed save leaves
-// the old file exactly as it was and removes the temporary. Writers use the
-// handle with `FileWrite` like any plain file and finish with `Commit`, or let
-// the object go (or call `Abandon`) to give up.
+// the old file exactly as it was and removes the temporary. A target that is
+// a symbolic link stays a link: the file at the end of its chain is the one
+// replaced (a dangling link's end is created), and a replaced file keeps its
+// permission bits where the file system has them. Writers use the handle with
+// `FileWrite` like any plain file and finish with `Commit`, or let the object
+// go (or call `Abandon`) to give up.
 #include <string>
 
 #include "engine/file_handle.h"
@@ -17,7 +20,8 @@ class file_replacement {
   file_replacement& operator=(const file_replacement&) = delete;
 
   // Creates the temporary file for `target`. False when it cannot be
-  // created, or when the target exists but may not be written.
+  // created, when the target exists but may not be written, or when its
+  // links loop.
   bool Open(const char* target);
   // The temporary file to write to; null before Open or after Commit/Abandon.
   file_handle* Handle() const { return Temporary; }
@@ -30,6 +34,6 @@ class file_replacement {
 
  private:
   file_handle* Temporary = nullptr;
-  std::string TargetPath;     // resolved
+  std::string TargetPath;     // resolved, at the end of its links
   std::string TemporaryPath;  // resolved
 };

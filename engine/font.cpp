@@ -27,6 +27,18 @@ int32_t InkWidth(const uint32_t* px, int32_t w, int32_t h) {
 }
 }  // namespace
 
+uint8_t CutGlyphCell(const image& picture, int32_t column, int32_t row, int32_t w, int32_t h, uint32_t* cell,
+                     int32_t* ink_width) {
+  // Cell corners in 64 bits: a grid far beyond the picture must not wrap back into it.
+  const int64_t left = static_cast<int64_t>(column) * w, top = static_cast<int64_t>(row) * h;
+  if (w <= 0 || h <= 0 || column < 0 || row < 0 || left + w > picture.Width || top + h > picture.Height) return 255;
+  const image_rect rect{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(left + w),
+                        static_cast<int32_t>(top + h)};
+  if (CutImage(picture, &rect, 0xFF000000, cell) != 0) return 255;
+  *ink_width = InkWidth(cell, w, h);
+  return 0;
+}
+
 font::~font() {
   for (font_symbol& s : Symbols) video_system::ReleaseTexture(s.Texture);
   Symbols.FreeBuffer();
@@ -55,16 +67,14 @@ uint8_t font::CreateSymbols(const char* name, const char* package_path, int32_t 
       if (!characters || characters[i] == 0) return 0;  // the string names no more cells
       texture* t = nullptr;
       if (video.CreateTexture(w, h, 1, 0, TEXTURE_FORMAT_A8R8G8B8, TEXTURE_POOL_MANAGED, &t) != 0) return 255;
-      const image_rect rect{c * w, r * h, c * w + w, r * h + h};
-      if (!decoded || CutImage(picture, &rect, 0xFF000000, cell.data()) != 0 ||
+      font_symbol s;
+      if (!decoded || CutGlyphCell(picture, c, r, w, h, cell.data(), &s.Width) != 0 ||
           video.Device->UpdateTexture(t, cell.data()) != 0) {
         video_system::ReleaseTexture(t);
         return 255;
       }
-      font_symbol s;
       s.Texture = t;
       s.Code = static_cast<uint16_t>(characters[i]);
-      s.Width = InkWidth(cell.data(), w, h);
       s.Height = h;
       if (!Symbols.PushBack(s)) {
         video_system::ReleaseTexture(t);

@@ -10,6 +10,7 @@
 #include "engine/containers.h"
 
 class texture;
+struct image;
 
 struct font_symbol {
   texture* Texture = nullptr;  // the cell, owned by the font
@@ -17,6 +18,13 @@ struct font_symbol {
   int32_t Width = 0;           // inked width in pixels (half the cell when blank)
   int32_t Height = 0;          // cell height in pixels
 };
+
+// Cuts the cell at `column`, `row` of a grid of cell_width x cell_height
+// cells out of `picture` into `cell` (that many 0xAARRGGBB values, opaque
+// black turned transparent) and measures its inked width into `*ink_width`.
+// 0, or 255 when the cell does not lie wholly inside the picture.
+uint8_t CutGlyphCell(const image& picture, int32_t column, int32_t row, int32_t cell_width, int32_t cell_height,
+                     uint32_t* cell, int32_t* ink_width);
 
 class font {
  public:

@@ -37,14 +37,7 @@ size_t VorbisRead(void* buffer, size_t size, size_t count, void* source) {
 
 int VorbisSeek(void* source, ogg_int64_t offset, int origin) {
   if (!source) return -1;
-  file_handle* file = static_cast<file_handle*>(source);
-  const uint32_t low = static_cast<uint32_t>(offset);
-  uint32_t target;
-  if (origin == SEEK_SET) target = low;
-  else if (origin == SEEK_CUR) target = FileTell(file) + low;
-  else if (origin == SEEK_END) target = FileGetSize(file) + low;
-  else return -1;
-  return FileSeek(file, target) ? 0 : -1;
+  return FileSeekWithin(static_cast<file_handle*>(source), offset, origin) ? 0 : -1;
 }
 
 int VorbisClose(void* source) {
@@ -55,7 +48,7 @@ int VorbisClose(void* source) {
 
 long VorbisTell(void* source) {
   if (!source) return -1;
-  return static_cast<long>(FileTell(static_cast<file_handle*>(source)));
+  return static_cast<long>(FileTell64(static_cast<file_handle*>(source)));
 }
 
 }  // namespace
@@ -153,13 +146,57 @@ stream_result ogg_stream::Seek(int64_t move, uint32_t origin, uint64_t* position
   if (origin == STREAM_SEEK_SET) target = low;
   else if (origin == STREAM_SEEK_CUR) target = Position + low;
   else if (origin == STREAM_SEEK_END) target = DataSize() + OGG_HEADER_SIZE + low;
-  const uint16_t block_align = BlockAlign();
-  const int64_t data_offset = static_cast<int64_t>(target) - OGG_HEADER_SIZE;
-  const int64_t frame = data_offset > 0 && block_align ? data_offset / block_align : 0;
-  if (ov_pcm_seek(&Vorbis, frame) != 0) return STREAM_FAIL;
+  const int64_t frame = FrameOf(target);
+  const ogg_int64_t total = ov_pcm_total(&Vorbis, -1);
+  if (total < 0 || frame > total) return STREAM_FAIL;
+  if (!DecodeFrom(frame)) {
+    // Back to where the reads left off; should even that fail, the stream is
+    // closed rather than left on a frame its position does not name.
+    if (!DecodeFrom(FrameOf(Position))) Close();
+    return STREAM_FAIL;
+  }
   Position = target;
   if (position) *position = target;
   return STREAM_OK;
+}
+
+int64_t ogg_stream::FrameOf(uint32_t position) const {
+  const uint16_t block_align = BlockAlign();
+  const int64_t data_offset = static_cast<int64_t>(position) - OGG_HEADER_SIZE;
+  return data_offset > 0 && block_align ? data_offset / block_align : 0;
+}
+
+// vorbisfile's own seek can drive libogg into a memmove of negative size on a
+// crafted file (ogg_stream_pagein reached from ov_pcm_seek). Seeks are rare
+// here (a clone, a reload), so the decoder starts again at the first page of
+// the same file and decodes its way forward, which only ever reads pages in
+// order as a plain read does.
+bool ogg_stream::DecodeFrom(int64_t frame) {
+  if (!File || frame < 0) return false;
+  // Clearing the decoder must leave its file open: the same handle is read
+  // again from its start.
+  Vorbis.callbacks.close_func = nullptr;
+  ov_clear(&Vorbis);
+  std::memset(&Vorbis, 0, sizeof Vorbis);
+  if (!FileSeek(File, 0) || ov_open_callbacks(File, &Vorbis, nullptr, 0, OggFileCallbacks()) < 0) {
+    // The same bytes opened before; without a decoder the file is ours to close.
+    std::memset(&Vorbis, 0, sizeof Vorbis);
+    FileClose(File);
+    File = nullptr;
+    Close();
+    return false;
+  }
+  uint64_t left = static_cast<uint64_t>(frame) * BlockAlign();
+  char scratch[4096];
+  while (left > 0) {
+    const int want = left < sizeof scratch ? static_cast<int>(left) : static_cast<int>(sizeof scratch);
+    int bitstream = 0;
+    const long got = ov_read(&Vorbis, scratch, want, 0, 2, 1, &bitstream);
+    if (got == OV_HOLE) continue;  // a gap in the pages: decoding goes on after it
+    if (got <= 0 || static_cast<uint64_t>(got) > left) return false;
+    left -= static_cast<uint64_t>(got);
+  }
+  return true;
 }
 
 stream_result ogg_stream::Clone(sound_stream** out) { return CloneAs<ogg_stream>(out); }

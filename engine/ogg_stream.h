@@ -42,6 +42,12 @@ class ogg_stream : public file_stream {
 
  private:
   ogg_stream();
+  // The frame of the presented image that holds `position` (0 inside the header).
+  int64_t FrameOf(uint32_t position) const;
+  // Puts the decoder on `frame`, counted from the start of the music. False
+  // when the decoding ends before it; should the file no longer open, the
+  // stream is closed.
+  bool DecodeFrom(int64_t frame);
 };
 
 // The callbacks that let vorbisfile read a `file_handle`.

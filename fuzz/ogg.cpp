@@ -18,6 +18,12 @@ std::string ScratchFile() {
 
 }  // namespace
 
+// The leak that libvorbisfile itself makes on some failed opens is
+// suppressed by naming ov_open_callbacks (scripts/lsan.supp). The library is
+// built without frame pointers, so only the slow unwinder records a stack
+// that reaches that function.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = ScratchFile();
   if (size > (256u << 10)) return 0;

@@ -4,8 +4,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/package_file.h"
+
+// Inputs are capped at 64 KiB, room for an episode package as a seed: larger
+// ones (a whole "game.dat") make each run slow for no new paths. The flag
+// goes in front of the command line's own, so that one given there wins.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static char max_len[] = "-max_len=65536";
+  static std::vector<char*> args;
+  args.assign(*argv, *argv + *argc);
+  args.insert(args.begin() + 1, max_len);
+  args.push_back(nullptr);
+  *argc += 1;
+  *argv = args.data();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   package_file package(data, size);

@@ -167,6 +167,14 @@ bool plain_file::Sync() {
   return r == 0 || errno == EINVAL || errno == EROFS;
 }
 
+bool plain_file::SetMode(uint32_t mode) {
+  if (Descriptor < 0) return false;
+  int r;
+  do r = ::fchmod(Descriptor, static_cast<mode_t>(mode & 07777));
+  while (r != 0 && errno == EINTR);
+  return r == 0;
+}
+
 std::string FoldSeparators(const char* name) {
   std::string out = name ? name : "";
   std::replace(out.begin(), out.end(), '\\', '/');
@@ -313,6 +321,44 @@ bool ListDirectory(const char* pattern, std::vector<directory_entry>* entries) {
   closedir(dir);
   std::sort(entries->begin(), entries->end(),
             [](const directory_entry& a, const directory_entry& b) { return a.Name < b.Name; });
+  return true;
+}
+
+bool FollowLinks(const char* name, std::string* final_name) {
+  if (!name || !*name || !final_name) return false;
+  // The kernel's own limit on links followed in one lookup.
+  constexpr int kMaxLinks = 40;
+  std::string path = ResolvePath(name);
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *final_name = path;
+      return true;
+    }
+    std::string target(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 256, '\0');
+    ssize_t n;
+    for (;;) {
+      n = readlink(path.c_str(), &target[0], target.size());
+      if (n < 0) return false;
+      if (static_cast<size_t>(n) < target.size()) break;
+      if (target.size() >= (1u << 16)) return false;
+      target.resize(target.size() * 2);
+    }
+    target.resize(static_cast<size_t>(n));
+    if (target.empty()) return false;
+    if (target[0] != '/') {
+      const size_t slash = path.rfind('/');
+      if (slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+    }
+    path = target;
+  }
+  return false;
+}
+
+bool GetFileMode(const char* name, uint32_t* mode) {
+  struct stat st;
+  if (!name || !*name || !mode || stat(ResolvePath(name).c_str(), &st) != 0) return false;
+  *mode = static_cast<uint32_t>(st.st_mode & 07777);
   return true;
 }
 

@@ -42,6 +42,8 @@ class plain_file {
   bool Seek(uint64_t position);
   // Forces written data to the medium; false on failure.
   bool Sync();
+  // Sets the permission bits (the lowest twelve of `mode`); false on failure.
+  bool SetMode(uint32_t mode);
 
  private:
   int Descriptor = -1;
@@ -88,6 +90,16 @@ bool ListDirectory(const char* pattern, std::vector<directory_entry>* entries);
 
 // True when `name` matches the wildcard `pattern` ignoring ASCII case.
 bool MatchWildcard(const char* pattern, const char* name);
+
+// The file that `name` finally stands for: while the name is a symbolic link,
+// it is replaced by what the link names (taken from the link's own folder
+// when relative). A name that is no link, or that names nothing (a dangling
+// link's end), ends the chain. False for a chain of more than 40 links (a
+// loop) or a link that cannot be read.
+bool FollowLinks(const char* name, std::string* final_name);
+// The permission bits (lowest twelve) of the file that the resolved name
+// stands for; false when there is none.
+bool GetFileMode(const char* name, uint32_t* mode);
 
 // Renames `from` to `to`, replacing `to` atomically when it exists.
 bool RenameFile(const char* from, const char* to);

@@ -12,47 +12,35 @@ namespace {
 constexpr uint32_t kMaxSide = 4096;
 
 uint32_t Le16(const uint8_t* b) { return b[0] | (b[1] << 8); }
-uint32_t Be32(const uint8_t* b) {
-  return (static_cast<uint32_t>(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
-}
-int32_t Le32(const uint8_t* b) {
-  return static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
-}
 bool SideOk(int64_t side) { return side > 0 && side <= kMaxSide; }
 
-enum class kind { none, png, bmp, tga };
-
-// What the bytes are, judged by their header, and whether its size is sane.
-// A short uncompressed TGA is refused too: the decoder would fill its missing
-// tail with black and call it a picture.
-kind Sniff(const uint8_t* b, size_t size) {
-  static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (size >= 24 && std::memcmp(b, kPng, 8) == 0)
-    return SideOk(Be32(b + 16)) && SideOk(Be32(b + 20)) ? kind::png : kind::none;
-  if (size >= 26 && b[0] == 'B' && b[1] == 'M') {
-    const int64_t h = Le32(b + 22);
-    return SideOk(Le32(b + 18)) && SideOk(h < 0 ? -h : h) ? kind::bmp : kind::none;
-  }
-  if (size < 18) return kind::none;
-  const uint8_t type = b[2];
-  if (type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11) return kind::none;
+// Whether the bytes can be a TGA of a sane size, judged by its header. A
+// TGA too short to hold all its pixels is refused too: the decoder would make
+// up its missing tail and call it a picture (uncompressed data is counted
+// exactly; run-length data needs at least one packet of a header byte and
+// one pixel value per 128 pixels). Only TGA is ever decoded: the game's
+// pictures are all TGA, and other decoders behind the same library do not
+// stop at the end of the data (a PNG cut short inside a chunk sends libpng
+// round its CRC warnings for ever).
+bool LooksLikeTga(const uint8_t* b, size_t size) {
+  if (size < 18) return false;
+  const uint8_t map_type = b[1], type = b[2];
+  if (map_type > 1) return false;  // a PNG's 'P' or a BMP's 'M' stands here
+  if (type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11) return false;
   const uint32_t w = Le16(b + 12), h = Le16(b + 14);
-  if (!SideOk(w) || !SideOk(h)) return kind::none;
-  if (type <= 3) {
-    const uint64_t map_bytes = static_cast<uint64_t>(Le16(b + 5)) * ((b[7] + 7u) / 8u);
-    const uint64_t need = 18u + b[0] + (b[1] ? map_bytes : 0) + static_cast<uint64_t>(w) * h * ((b[16] + 7u) / 8u);
-    if (size < need) return kind::none;
-  }
-  return kind::tga;
+  if (!SideOk(w) || !SideOk(h)) return false;
+  const uint64_t map_bytes = map_type ? static_cast<uint64_t>(Le16(b + 5)) * ((b[7] + 7u) / 8u) : 0;
+  const uint64_t pixels = static_cast<uint64_t>(w) * h, value_bytes = (b[16] + 7u) / 8u;
+  const uint64_t data = type <= 3 ? pixels * value_bytes : (pixels + 127) / 128 * (1 + value_bytes);
+  return size >= 18u + b[0] + map_bytes + data;
 }
 
 SDL_Surface* DecodeSurface(const void* bytes, size_t size) {
   if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX)) return nullptr;
-  const kind k = Sniff(static_cast<const uint8_t*>(bytes), size);
-  if (k == kind::none) return nullptr;
+  if (!LooksLikeTga(static_cast<const uint8_t*>(bytes), size)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
   if (!rw) return nullptr;
-  SDL_Surface* s = IMG_LoadTyped_RW(rw, 0, k == kind::png ? "PNG" : (k == kind::bmp ? "BMP" : "TGA"));
+  SDL_Surface* s = IMG_LoadTyped_RW(rw, 0, "TGA");
   SDL_RWclose(rw);
   return s;
 }

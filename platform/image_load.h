@@ -1,7 +1,8 @@
 #pragma once
-// Pictures read from files in memory: PNG and BMP by their signatures, else
-// TGA (which has none). Headers are checked before decoding: sides of 1 to
-// 4096 pixels, and an uncompressed TGA must hold all its pixels. Decoded pictures are
+// Pictures read from files in memory. Every picture of the game is a TGA, and
+// TGA is the only format read: other formats are refused whatever the file's
+// name says. Headers are checked before decoding: sides of 1 to 4096 pixels,
+// and an uncompressed TGA must hold all its pixels. Decoded pictures are
 // 0xAARRGGBB, top row first (a file without alpha is opaque). Cutting copies a
 // rectangle pixel for pixel and turns every pixel equal to the colour key into
 // transparent black (a key of 0 turns nothing).
@@ -18,7 +19,7 @@ struct image_rect {  // [Left, Right) x [Top, Bottom)
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-// 0, or 255 when the bytes are no picture the library reads (or a huge one).
+// 0, or 255 when the bytes are no TGA the library reads (or a huge one).
 uint8_t DecodeImage(const void* bytes, size_t size, image* out);
 // Copies `source` of `from` (all of it when null) into `out`, which holds
 // (Right - Left) x (Bottom - Top) values. 255 when the rectangle is empty or

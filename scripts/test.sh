@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
+# Leaks inside libraries we build on that our code cannot mend; see the file.
+lsan_options=suppressions=$PWD/scripts/lsan.supp
 
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -15,7 +17,7 @@ echo "== sanitizers (ASan + UBSan)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZARVO_SANITIZE=ON -DZARVO_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  LSAN_OPTIONS=$lsan_options ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 echo "== fuzz smoke"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -30,7 +32,7 @@ for target in build-fuzz/fuzz/fuzz_*; do
   work=build-fuzz/corpus/$name
   rm -rf "$work"; mkdir -p "$work"
   [ -d fuzz/corpus/$name ] && cp -r fuzz/corpus/$name/. "$work"/
-  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+  LSAN_OPTIONS=$lsan_options "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
     -artifact_prefix=build-fuzz/"$name"- "$work" >build-fuzz/"$name".log 2>&1 &
   pids+=($!); names+=("$name")
 done

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/file_replace.h"
 #include "engine/package_file.h"
@@ -268,6 +272,101 @@ TEST_F(FileHandleTest, ReplacementCreatesAMissingTarget) {
   bytes back;
   ASSERT_TRUE(ReadAll(target, &back));
   EXPECT_EQ(back, Text("lev"));
+}
+
+std::string LinkText(const std::string& link) {
+  char buffer[4096];
+  const ssize_t n = readlink(link.c_str(), buffer, sizeof buffer);
+  return n < 0 ? std::string() : std::string(buffer, static_cast<size_t>(n));
+}
+
+bool IsLink(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+uint32_t ModeOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? static_cast<uint32_t>(st.st_mode & 07777) : 0xFFFFFFFFu;
+}
+
+bool Save(const std::string& target, const std::string& text) {
+  file_replacement r;
+  return r.Open(target.c_str()) && FileWrite(r.Handle(), text.data(), static_cast<uint32_t>(text.size())) &&
+         r.Commit();
+}
+
+// A saved file that is a symbolic link stays one, and the file at the end of
+// its chain gets the new contents, its temporary written beside it.
+TEST_F(FileHandleTest, ReplacementWritesThroughLinksAndKeepsThem) {
+  ASSERT_EQ(mkdir((Dir / "elsewhere").c_str(), 0777), 0);
+  ASSERT_EQ(mkdir((Dir / "elsewhere/deeper").c_str(), 0777), 0);
+  struct link_case {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Links;  // link, what it names
+    std::string Final;                                       // the file that is written
+    bool FinalExists;
+  };
+  const link_case cases[] = {
+      {"absolute", {{"players.dat", Dir / "elsewhere/real.dat"}}, Dir / "elsewhere/real.dat", true},
+      {"relative chain",
+       {{"system.ini", "elsewhere/first.lnk"}, {Dir / "elsewhere/first.lnk", "deeper/real.ini"}},
+       Dir / "elsewhere/deeper/real.ini",
+       true},
+      {"dangling", {{"scores.dat", "elsewhere/not_yet.dat"}}, Dir / "elsewhere/not_yet.dat", false},
+  };
+  for (const link_case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.FinalExists) {
+      ASSERT_TRUE(WriteAll(c.Final, "stale"));
+    }
+    for (const auto& link : c.Links) ASSERT_EQ(symlink(link.second.c_str(), link.first.c_str()), 0);
+    const std::string first = c.Links.front().first;
+    ASSERT_TRUE(Save(first, "fresh"));
+    for (const auto& link : c.Links) {
+      EXPECT_TRUE(IsLink(link.first)) << link.first;
+      EXPECT_EQ(LinkText(link.first), link.second);
+    }
+    bytes back;
+    ASSERT_TRUE(ReadAll(c.Final, &back));
+    EXPECT_EQ(back, Text("fresh"));
+    EXPECT_FALSE(Exists(first + ".tmp"));
+    EXPECT_FALSE(Exists(c.Final + ".tmp"));
+  }
+}
+
+TEST_F(FileHandleTest, ReplacementRefusesALoopOfLinks) {
+  ASSERT_EQ(symlink("b.lnk", "a.lnk"), 0);
+  ASSERT_EQ(symlink("a.lnk", "b.lnk"), 0);
+  file_replacement r;
+  EXPECT_FALSE(r.Open("a.lnk"));
+  EXPECT_TRUE(IsLink("a.lnk"));
+  EXPECT_TRUE(IsLink("b.lnk"));
+  EXPECT_FALSE(Exists("a.lnk.tmp"));
+  EXPECT_FALSE(Exists("b.lnk.tmp"));
+}
+
+// Modes are read back by stat: root may write whatever the bits say.
+TEST_F(FileHandleTest, ReplacementKeepsTheOldFilesMode) {
+  for (const uint32_t mode : {0600u, 0640u, 0664u, 0700u, 0666u}) {
+    SCOPED_TRACE(mode);
+    const std::string target = Dir / "system.ini";
+    ASSERT_TRUE(WriteAll(target, "old"));
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    ASSERT_TRUE(Save(target, "new"));
+    EXPECT_EQ(ModeOf(target), mode);
+  }
+  // Through a link, the file it leads to keeps its mode.
+  ASSERT_TRUE(WriteAll(Dir / "real.dat", "old"));
+  ASSERT_EQ(chmod((Dir / "real.dat").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("real.dat", "players.dat"), 0);
+  ASSERT_TRUE(Save("players.dat", "new"));
+  EXPECT_EQ(ModeOf(Dir / "real.dat"), 0600u);
+  // A file that did not exist gets the usual default.
+  const mode_t mask = umask(0);
+  umask(mask);
+  ASSERT_TRUE(Save(Dir / "fresh.lev", "lev"));
+  EXPECT_EQ(ModeOf(Dir / "fresh.lev"), 0666u & ~static_cast<uint32_t>(mask));
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "engine/file_handle.h"
 #include "engine/ogg_stream.h"
 #include "engine/sound_segment.h"
 #include "files_test_support.h"
@@ -251,6 +254,102 @@ TEST_F(ogg_files, ReopeningAStreamClosesTheFirstFile) {
   ASSERT_EQ(STREAM_OK, stream->Open("mono.ogg", nullptr, &Loader));
   EXPECT_EQ(1, stream->Header[22]);
   EXPECT_EQ(2, Loader.RefCount);
+  stream->Release();
+}
+
+// vorbisfile seeks through these callbacks with 64-bit offsets, far past the
+// end when it bisects a crafted file: both kinds of file refuse any position
+// outside 0..the size, and stay where they were.
+TEST_F(ogg_files, SeekCallbacksStayInsideBothKindsOfFile) {
+  ASSERT_TRUE(files_test::WriteAll("ten.bin", "0123456789"));
+  const files_test::zip_member member{"TEN.BIN", files_test::Text("0123456789"), 8, "", ""};
+  ASSERT_TRUE(files_test::WriteAll("game.dat", files_test::BuildZip({member})));
+  struct seek_case {
+    int64_t Offset;
+    int Origin;
+    long Expected;  // the position afterwards; -1: refused, the position stays 3
+  };
+  const seek_case cases[] = {
+      {0, SEEK_SET, 0},          {10, SEEK_SET, 10},        {11, SEEK_SET, -1},
+      {-1, SEEK_SET, -1},        {INT64_MAX, SEEK_SET, -1}, {INT64_MIN, SEEK_SET, -1},
+      {4, SEEK_CUR, 7},          {7, SEEK_CUR, 10},         {8, SEEK_CUR, -1},
+      {-3, SEEK_CUR, 0},         {-4, SEEK_CUR, -1},        {INT64_MAX, SEEK_CUR, -1},
+      {INT64_MIN, SEEK_CUR, -1}, {0, SEEK_END, 10},         {-10, SEEK_END, 0},
+      {1, SEEK_END, -1},         {-11, SEEK_END, -1},       {0, 7, -1},
+      // Offsets whose low 32 bits alone would land inside the file.
+      {(1ll << 32) + 5, SEEK_SET, -1}, {(1ll << 32) - 10, SEEK_END, -1}, {-(1ll << 32) + 1, SEEK_CUR, -1},
+  };
+  const ov_callbacks callbacks = OggFileCallbacks();
+  for (const char* package : {static_cast<const char*>(nullptr), "game.dat"}) {
+    file_handle* file = FileOpenRead("ten.bin", package, package ? FILE_MODE_PACKAGE_ONLY : FILE_MODE_ANY);
+    ASSERT_NE(file, nullptr);
+    for (const seek_case& c : cases) {
+      SCOPED_TRACE(std::string(package ? "member" : "plain") + " offset " + std::to_string(c.Offset) + " origin " +
+                   std::to_string(c.Origin));
+      ASSERT_TRUE(FileSeek(file, 3));
+      EXPECT_EQ(callbacks.seek_func(file, c.Offset, c.Origin), c.Expected < 0 ? -1 : 0);
+      EXPECT_EQ(callbacks.tell_func(file), c.Expected < 0 ? 3 : c.Expected);
+    }
+    callbacks.close_func(file);
+  }
+}
+
+// Every audio page but the first and the last is damaged, so the music
+// decodes to far fewer frames than its last page claims: a seek towards the
+// claimed end runs out of music while decoding.
+TEST_F(ogg_files, ASeekBeyondWhatDecodesMovesNothing) {
+  const bytes music = sound_test::Ogg(1, 11025, 200000);
+  ASSERT_TRUE(files_test::WriteAll("music.ogg", music));
+  bytes damaged = music;
+  std::vector<size_t> pages;
+  for (size_t at = 0; at + 27 <= damaged.size() && std::memcmp(&damaged[at], "OggS", 4) == 0;) {
+    pages.push_back(at);
+    size_t body = 0;
+    for (int i = 0; i < damaged[at + 26]; ++i) body += damaged[at + 27 + i];
+    at += 27 + damaged[at + 26] + body;
+  }
+  ASSERT_GT(pages.size(), 4u);
+  for (size_t i = 3; i + 1 < pages.size(); ++i) damaged[pages[i + 1] - 1] ^= 0x55;  // the checksum fails
+  ASSERT_TRUE(files_test::WriteAll("damaged.ogg", damaged));
+
+  const bytes from_1000 = ReferencePcm(Scratch / "music.ogg", 1000);
+  ogg_stream* stream = Open("damaged.ogg");
+  ASSERT_EQ(stream->DataSize(), 200000u * 2);
+  ASSERT_EQ(STREAM_OK, stream->Seek(44 + 2000, STREAM_SEEK_SET, nullptr));
+  uint64_t position = 7;
+  EXPECT_EQ(STREAM_FAIL, stream->Seek(44 + 2 * 190000, STREAM_SEEK_SET, &position));
+  EXPECT_EQ(7u, position);
+  EXPECT_EQ(2044u, stream->Position);
+  uint8_t buffer[64];
+  uint32_t got = 0;
+  ASSERT_EQ(STREAM_OK, stream->Read(buffer, sizeof buffer, &got));
+  ASSERT_EQ(sizeof buffer, got);
+  EXPECT_EQ(0, std::memcmp(buffer, from_1000.data(), sizeof buffer));
+  stream->Release();
+}
+
+// Pages of two streams spliced together, found by fuzzing: vorbisfile's own
+// seek on it made libogg call memmove with a negative size. Every seek, and
+// the clone that seeks, now ends cleanly.
+TEST_F(ogg_files, ACraftedFileSurvivesEverySeek) {
+  bytes crafted;
+  const std::string seed = std::string(ZARVO_SOURCE_DIR) + "/fuzz/corpus/ogg/pagein_negative_memmove.ogg";
+  ASSERT_TRUE(files_test::ReadAll(seed, &crafted));
+  ASSERT_TRUE(files_test::WriteAll("crafted.ogg", crafted));
+  ogg_stream* stream = Open("crafted.ogg");
+  ReadToEnd(stream, 4096);
+  struct seek { int64_t Move; uint32_t Origin; };
+  for (const seek& s : {seek{44 + 400, STREAM_SEEK_SET}, seek{-8, STREAM_SEEK_END}, seek{10, STREAM_SEEK_SET},
+                        seek{0, STREAM_SEEK_END}, seek{44, STREAM_SEEK_SET}}) {
+    const uint32_t before = stream->Position;
+    if (stream->Seek(s.Move, s.Origin, nullptr) != STREAM_OK) {
+      EXPECT_EQ(before, stream->Position);
+    }
+    uint8_t buffer[100];
+    stream->Read(buffer, sizeof buffer, nullptr);
+  }
+  sound_stream* clone = nullptr;
+  if (stream->Clone(&clone) == STREAM_OK) clone->Release();
   stream->Release();
 }
 

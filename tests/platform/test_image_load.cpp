@@ -1,7 +1,11 @@
 // Decoding pictures from memory and cutting rectangles out of them.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -49,6 +53,25 @@ TEST(image_load, RejectsWhatIsNoPicture) {
   EXPECT_EQ(DecodeImage(file.data(), file.size(), &img), 255);
 }
 
+// One run-length packet stands for at most 128 pixels: a file with fewer
+// packets than its picture needs is cut short, and the decoder would make up
+// the rest (a 23-byte file gave a 4096 x 4096 picture).
+TEST(image_load, RunLengthPicturesMustHoldAllTheirPixels) {
+  std::vector<uint8_t> tga(18, 0);
+  tga[2] = 10;  // run-length true colour
+  tga[12] = 4, tga[14] = 4, tga[16] = 32, tga[17] = 0x28;
+  const uint8_t run_of_16[] = {0x8F, 0x30, 0x20, 0x10, 0xFF};  // blue, green, red, alpha
+  tga.insert(tga.end(), run_of_16, run_of_16 + sizeof run_of_16);
+  image img;
+  ASSERT_EQ(DecodeImage(tga.data(), tga.size(), &img), 0);
+  EXPECT_EQ(img.Pixels, std::vector<uint32_t>(16, 0xFF102030u));
+  for (const uint16_t side : {12, 200, 4096}) {
+    tga[12] = static_cast<uint8_t>(side), tga[13] = static_cast<uint8_t>(side >> 8);
+    tga[14] = tga[12], tga[15] = tga[13];
+    EXPECT_EQ(DecodeImage(tga.data(), tga.size(), &img), 255) << side;
+  }
+}
+
 // Sides beyond 4096 are refused from the header, before the decoder allocates.
 TEST(image_load, HeadersAskingForHugePicturesAreRefused) {
   image img;
@@ -63,12 +86,10 @@ TEST(image_load, HeadersAskingForHugePicturesAreRefused) {
   EXPECT_EQ(DecodeImage(png.data(), png.size(), &img), 255);
 }
 
-// Pictures with a signature are read by it.
-TEST(image_load, PngAndBmpDecodeToo) {
+// A picture in another format is refused, whatever the file is called.
+TEST(image_load, PngAndBmpAreRefused) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888);
   ASSERT_NE(s, nullptr);
-  const uint32_t px[6] = {0xFF102030, 0xFF000000, 0xFFFFFFFF, 0xFF00FF00, 0xFFFF0000, 0xFF0000FF};
-  for (int y = 0; y < 2; ++y) std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, px + 3 * y, 12);
   for (const char* kind : {"png", "bmp"}) {
     std::vector<uint8_t> bytes(4096);
     SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -76,12 +97,43 @@ TEST(image_load, PngAndBmpDecodeToo) {
     bytes.resize(static_cast<size_t>(SDL_RWtell(rw)));
     SDL_RWclose(rw);
     image img;
-    ASSERT_EQ(DecodeImage(bytes.data(), bytes.size(), &img), 0) << kind;
-    ASSERT_EQ(img.Width, 3);
-    ASSERT_EQ(img.Height, 2);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(img.Pixels[i] | 0xFF000000u, px[i]) << kind << " " << i;
+    EXPECT_EQ(DecodeImage(bytes.data(), bytes.size(), &img), 255) << kind;
+    EXPECT_TRUE(img.Pixels.empty()) << kind;
   }
   SDL_FreeSurface(s);
+}
+
+// The decode runs in a child process, so that a decoder that never returns
+// fails the test instead of hanging it. The child's exit status is the result.
+int DecodeInChild(const std::vector<uint8_t>& bytes, int seconds) {
+  const pid_t child = fork();
+  if (child == 0) {
+    // A looping decoder may write warnings without end.
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, 2);
+    image img;
+    _exit(DecodeImage(bytes.data(), bytes.size(), &img));
+  }
+  if (child < 0) return -1;
+  for (int waited_ms = 0; waited_ms < seconds * 1000; waited_ms += 10) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    usleep(10 * 1000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return -3;  // still decoding
+}
+
+// A PNG signature, its header chunk, then a chunk header claiming 144 bytes
+// and the end of the file: libpng used to go round its CRC warnings for ever.
+TEST(image_load, APngCutShortInsideAChunkIsRefusedAtOnce) {
+  const std::vector<uint8_t> png = {
+      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+      0x44, 0x52, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00,
+      0x00, 0xA9, 0xF1, 0x9E, 0x7E, 0x00, 0x00, 0x00, 0x90, 0x74, 0x45, 0x58, 0x74};
+  ASSERT_EQ(png.size(), 41u);
+  EXPECT_EQ(DecodeInChild(png, 10), 255);
 }
 
 TEST(image_load, CutsRectanglesAndKeysOnlyExactOpaqueBlack) {
