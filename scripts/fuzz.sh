@@ -97,7 +97,7 @@ run_target() {
   done
   # New inputs go to the first folder only, so the repository's seeds stay as they are.
   local status=0
-  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=25 -print_final_stats=1 \
+  LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=25 -print_final_stats=1 \
     -artifact_prefix="$findings/$name-" "${dirs[@]}" >"$long/$name.log" 2>&1 || status=$?
   echo "$status" >"$long/$name.status"
 }

@@ -29,11 +29,11 @@ names=()
 for target in build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=${target##*/fuzz_}
-  work=build-fuzz/corpus/$name
+  work=$PWD/build-fuzz/corpus/$name
   rm -rf "$work"; mkdir -p "$work"
   [ -d fuzz/corpus/$name ] && cp -r fuzz/corpus/$name/. "$work"/
   LSAN_OPTIONS=$lsan_options "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-    -artifact_prefix=build-fuzz/"$name"- "$work" >build-fuzz/"$name".log 2>&1 &
+    -artifact_prefix="$PWD"/build-fuzz/"$name"- "$work" >build-fuzz/"$name".log 2>&1 &
   pids+=($!); names+=("$name")
 done
 failed=0
