@@ -9,6 +9,7 @@
 #include "platform/image_load.h"
 #include "platform/render_device.h"
 #include "platform/window.h"
+#include "support/frame_quads.h"
 #include "support/tga.h"
 
 namespace {
@@ -315,12 +316,8 @@ TEST(render_device, DirectDrawingMatchesTheRendererOnABusyFrame) {
     d->SetDirectDrawing(way == 1);
     d->Clear(0xFF102030);
     for (int q = 0; q < 6; ++q) {
-      const float x = 6.0f + (q % 3) * 64, y = 8.0f + (q / 3) * 70, w = 56, h = 24;
-      const uint32_t border = 0xFFC0A040, fill = 0x80203060;
-      const render_vertex v[12] = {{x - 2, y - 2, border}, {x + w + 2, y - 2, border}, {x - 2, y + h + 2, border},
-                                   {x + w + 2, y - 2, border}, {x + w + 2, y + h + 2, border}, {x - 2, y + h + 2, border},
-                                   {x, y, fill}, {x + w, y, fill}, {x, y + h, fill},
-                                   {x + w, y, fill}, {x + w, y + h, fill}, {x, y + h, fill}};
+      render_vertex v[12];
+      FrameQuads(6.0f + (q % 3) * 64, 8.0f + (q / 3) * 70, 56, 24, 0xFFC0A040, 0x80203060, v);
       d->DrawTriangles(v, 12);
     }
     texture* unturned[] = {brick, ball, flare};
