@@ -108,7 +108,7 @@ texture* render_device::CreateTexture(int32_t width, int32_t height, bool target
   t->Target = target;
   // Sizes are bounded by the renderer's limit above, so the product fits.
   t->Copy.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
-  CopyChanged(t);
+  if (Software) t->Ink.assign(2 * static_cast<size_t>(height), 0);  // clear: no ink on any row
   if (MakeHandle(t) != 0) {
     if (t->Handle) SDL_DestroyTexture(t->Handle);
     delete t;
