@@ -129,6 +129,18 @@ TEST_P(render_fixture, SourceRectangleAndNegativeScale) {
   render_device::ReleaseTexture(t);
 }
 
+// Past the direct blitter's 16.16 range (a side above 8192 texels) the
+// renderer draws the picture.
+TEST_P(render_fixture, AVeryWidePictureIsStillDrawn) {
+  texture* t = Make(10000, 1, std::vector<uint32_t>(10000, 0xFFFFFFFF));
+  ASSERT_NE(t, nullptr);
+  device_sprite s(Device);
+  s.Draw(t, nullptr, {0.004f, 4}, nullptr, 0, {10, 10}, 0xFF00FF00);
+  ExpectNear(Pixel(30, 12), 0xFF00FF00, "inside");
+  ExpectNear(Pixel(52, 12), 0xFF000000, "right of its 40 pixels");
+  render_device::ReleaseTexture(t);
+}
+
 TEST_P(render_fixture, TrianglesBlendWithVertexColours) {
   Device->Clear(0xFF000000);
   const render_vertex quad[6] = {{10, 10, 0xFFFF0000}, {30, 10, 0xFFFF0000}, {10, 30, 0xFFFF0000},
