@@ -16,6 +16,7 @@
 #include "engine/game_system.h"
 #include "platform/window.h"
 #include "shell/asset_table.h"
+#include "support/frame_quads.h"
 
 namespace {
 
@@ -115,12 +116,8 @@ void BusyFrame(benchmark::State& state) {
   for (auto _ : state) {
     v.BeginFrame();
     for (int q = 0; q < 12; ++q) {
-      const float x = 20.0f + (q % 4) * 190, y = 20.0f + (q / 4) * 190, w = 170, h = 60;
-      const uint32_t border = 0xFFC0A040, fill = 0x80203060;
-      const render_vertex vx[12] = {{x - 2, y - 2, border}, {x + w + 2, y - 2, border}, {x - 2, y + h + 2, border},
-                                    {x + w + 2, y - 2, border}, {x + w + 2, y + h + 2, border}, {x - 2, y + h + 2, border},
-                                    {x, y, fill}, {x + w, y, fill}, {x, y + h, fill},
-                                    {x + w, y, fill}, {x + w, y + h, fill}, {x, y + h, fill}};
+      render_vertex vx[12];
+      FrameQuads(20.0f + (q % 4) * 190, 20.0f + (q / 4) * 190, 170, 60, 0xFFC0A040, 0x80203060, vx);
       v.Device->DrawTriangles(vx, 12);
     }
     v.Sprite->Begin();

@@ -86,6 +86,12 @@ uint8_t render_device::MakeHandle(texture* t) {
   return 0;
 }
 
+void render_device::CopyChanged(texture* t) {
+  if (!Software) return;
+  t->Ink.resize(2 * static_cast<size_t>(t->H));
+  FindRowInk(t->Copy.data(), t->W, t->H, t->Ink.data());
+}
+
 texture* render_device::CreateTexture(int32_t width, int32_t height, bool target) {
   if (width <= 0 || height <= 0) return nullptr;
   if ((MaxTextureWidth > 0 && width > MaxTextureWidth) || (MaxTextureHeight > 0 && height > MaxTextureHeight))
@@ -97,6 +103,7 @@ texture* render_device::CreateTexture(int32_t width, int32_t height, bool target
   t->Target = target;
   // Sizes are bounded by the renderer's limit above, so the product fits.
   t->Copy.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+  if (Software) t->Ink.assign(2 * static_cast<size_t>(height), 0);  // clear: no ink on any row
   if (MakeHandle(t) != 0) {
     if (t->Handle) SDL_DestroyTexture(t->Handle);
     delete t;
@@ -130,6 +137,7 @@ void render_device::ReleaseTexture(texture* t) {
 uint8_t render_device::UpdateTexture(texture* t, const uint32_t* argb) {
   if (!t || !argb || t->Owner != this) return 255;
   std::memcpy(t->Copy.data(), argb, t->Copy.size() * sizeof(uint32_t));
+  CopyChanged(t);
   if (!t->Handle) return 255;
   return SDL_UpdateTexture(t->Handle, nullptr, t->Copy.data(), t->W * 4) == 0 ? 0 : 255;
 }
@@ -140,6 +148,7 @@ uint8_t render_device::SetTarget(texture* t) {
     // Keep what was drawn, so that the picture survives a reset of the device.
     SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, CurrentTarget->Copy.data(),
                          CurrentTarget->W * 4);
+    CopyChanged(CurrentTarget);
   }
   if (SDL_SetRenderTarget(Renderer, t ? t->Handle : nullptr) != 0) return 255;
   CurrentTarget = t;
@@ -192,9 +201,10 @@ void render_device::DrawTexture(const texture* t, const render_rect* source, con
   if (source) src = SDL_Rect{source->X, source->Y, source->W, source->H};
   pixel_target screen;
   const bool inside = src.x >= 0 && src.y >= 0 && src.w > 0 && src.h > 0 && src.x + src.w <= t->W &&
-                      src.y + src.h <= t->H;
+                      src.y + src.h <= t->H && src.w <= kBlitMaxSide && src.h <= kBlitMaxSide;
   if (inside && DirectTarget(&screen)) {
-    const pixel_source from{t->Copy.data(), t->W, src.x, src.y, src.w, src.h};
+    const pixel_source from{t->Copy.data(), t->W, src.x, src.y, src.w, src.h,
+                            t->Ink.size() == 2 * static_cast<size_t>(t->H) ? t->Ink.data() : nullptr};
     BlitPicture(screen, from, dest, degrees, centre, flip, argb);
     return;
   }

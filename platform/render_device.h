@@ -36,6 +36,9 @@ class texture {
   int32_t W = 0, H = 0;
   bool Target = false;
   std::vector<uint32_t> Copy;
+  // Per row of the copy, the columns that hold ink (FindRowInk), kept on the
+  // software renderer, where pictures are drawn from the copy.
+  std::vector<int32_t> Ink;
 };
 
 // A corner of a pre-transformed, untextured triangle: screen pixels and colour.
@@ -128,6 +131,8 @@ class render_device {
  private:
   render_device() = default;
   uint8_t MakeHandle(texture* t);
+  // To be called whenever a texture's copy has changed.
+  void CopyChanged(texture* t);
   // The window's pixels when drawing may go straight there.
   bool DirectTarget(struct pixel_target* out);
   void DrawOwnCursor();
