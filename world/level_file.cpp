@@ -6,6 +6,7 @@
 #include "engine/file_handle.h"
 #include "engine/file_replace.h"
 #include "world/game.h"
+#include "world/record_limits.h"
 #include "world/world.h"
 
 namespace {
@@ -14,6 +15,27 @@ constexpr uint32_t kVersion = 1;
 constexpr int32_t kJointBall = 1;   // dJointTypeBall
 constexpr int32_t kJointHinge = 2;  // dJointTypeHinge
 const int kHingeParams[4] = {dParamLoStop, dParamHiStop, dParamBounce, dParamStopCFM};
+
+// Bounds of the world section and the joints besides being finite (record
+// bounds of the objects are in record_limits.h). The game and its data
+// generator write the default camera and box and unit hinge axes about z with
+// stops of +-1, bounce 0.3 and stop CFM from 1e-5 to 1000: far inside them all.
+//
+// Every corner coordinate of the world box, and each axis must have an
+// inside; positions and anchors must then lie within the world's reach (the
+// box widened by its own size on every side, world::InReach).
+constexpr float kMaxBoxCoordinate = 1024.0f;
+// Entries of the view and projection and of their inverses: drawing projects
+// through them and picking unprojects back (the game's stay below 200).
+constexpr double kMaxCameraEntry = 1e4;
+// A hinge angle lies in -pi..pi: stops beyond it mean only a lasting error
+// for the physics to correct. Bounce is a restitution, 0..1. The stop's
+// constraint force mixing softens it and is never negative.
+constexpr float kMaxHingeStop = 3.1416f;
+constexpr float kMaxStopCfm = 1e6f;
+// ODE normalises a hinge axis itself; these lengths it does safely.
+constexpr double kMinAxisLength = 1e-3;
+constexpr double kMaxAxisLength = 1e3;
 
 bool WriteFloats(record_writer& out, const float* v, int n) {
   for (int i = 0; i < n; ++i) {
@@ -95,6 +117,41 @@ bool SaveJoint(const world& w, record_writer& out, dJointID j) {
   return true;
 }
 
+bool SaneBox(const float box[6]) {
+  for (int a = 0; a < 3; ++a) {
+    const float lo = box[a], hi = box[a + 3];
+    if (!(lo >= -kMaxBoxCoordinate && hi <= kMaxBoxCoordinate && lo < hi)) return false;
+  }
+  return true;
+}
+
+bool EntriesWithin(const matrix4& m, double limit) {
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      if (!(std::fabs(m.M[i][j]) <= limit)) return false;
+    }
+  }
+  return true;
+}
+
+// A camera the world can draw through and pick back with.
+bool SaneCamera(const float entries[16]) {
+  matrix4 m;
+  for (int i = 0; i < 16; ++i) (&m.M[0][0])[i] = entries[i];
+  matrix4 inverse;
+  return EntriesWithin(m, kMaxCameraEntry) && MatrixInverse(m, &inverse) &&
+         EntriesWithin(inverse, kMaxCameraEntry);
+}
+
+bool SaneHinge(const float axis[3], const float params[4]) {
+  const double length = std::sqrt(double{axis[0]} * axis[0] + double{axis[1]} * axis[1] +
+                                  double{axis[2]} * axis[2]);
+  return length >= kMinAxisLength && length <= kMaxAxisLength &&
+         InRecordRange(params[0], -kMaxHingeStop, kMaxHingeStop) &&
+         InRecordRange(params[1], -kMaxHingeStop, kMaxHingeStop) &&
+         InRecordRange(params[2], 0.0f, 1.0f) && InRecordRange(params[3], 0.0f, kMaxStopCfm);
+}
+
 // The body of the object at a 0-based position; index 0 is the static environment.
 bool BodyAt(const world& w, uint32_t index, uint32_t count, dBodyID* body) {
   *body = nullptr;
@@ -116,12 +173,12 @@ uint8_t LoadJoint(world& w, record_reader& in, uint32_t count) {
   if (!BodyAt(w, i0, count, &b0) || !BodyAt(w, i1, count, &b1)) return 255;
   if (b0 == b1 && b0 != nullptr) return 255;
   float anchor[3];
-  if (!ReadVector(in, anchor)) return 255;
+  if (!ReadVector(in, anchor) || !w.InReach(anchor[0], anchor[1], anchor[2])) return 255;
   float axis[3] = {0, 0, 0}, params[4] = {0, 0, 0, 0};
   if (type == kJointHinge) {
-    if (!ReadVector(in, axis) || !ReadFiniteFloats(in, params, 4)) return 255;
-    const float length2 = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
-    if (!(length2 > 1e-12f) || !std::isfinite(length2)) return 255;
+    if (!ReadVector(in, axis) || !ReadFiniteFloats(in, params, 4) || !SaneHinge(axis, params)) {
+      return 255;
+    }
   }
   // A joint of the first object's body is stored with index 0 on both sides:
   // it comes back joined to the static environment only, which holds nothing.
@@ -190,6 +247,7 @@ uint8_t LoadWorld(world& w, record_reader& in) {
       !ReadFiniteFloats(in, projection, 16)) {
     return 255;
   }
+  if (!SaneBox(box) || !SaneCamera(view) || !SaneCamera(projection)) return 255;
   for (int i = 0; i < 6; ++i) w.Box[i] = box[i];
   for (int i = 0; i < 16; ++i) {
     (&w.View.M[0][0])[i] = view[i];

@@ -10,7 +10,11 @@
 // Each object class writes and reads its own record through its Save and Load,
 // so the record of a class is found by the kind's template, the class that
 // template makes, and nothing else. Readers trust nothing: counts, indices,
-// floats and versions are checked, a short read anywhere gives 255.
+// floats and versions are checked, a short read anywhere gives 255. Every
+// position and anchor must lie within the world's reach (world::InReach,
+// measured from the box the file itself gives), the box and camera within
+// the bounds of level_file.cpp, other values within those of record_limits.h:
+// nothing a level holds can drive the physics into values it aborts on.
 #include <cstdint>
 
 #include "world/record_io.h"
