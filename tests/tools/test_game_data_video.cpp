@@ -55,8 +55,11 @@ TEST_F(game_data_video, EveryEntryLoadsAtItsRectangleWithItsKey) {
       for (int x = 0; x < e.Rect.Width(); x += 3) {
         const uint32_t want = file.At(e.Rect.Left + x, e.Rect.Top + y);
         const uint32_t got = px[y * e.Rect.Width() + x];
-        if (e.ColourKey && want == 0xFF000000u) EXPECT_EQ(got >> 24, 0u) << "entry " << int(e.Index);
-        else if ((want >> 24) == 0xFF) EXPECT_EQ(got, want) << "entry " << int(e.Index) << " at " << x << "," << y;
+        if (e.ColourKey && want == 0xFF000000u) {
+          EXPECT_EQ(got >> 24, 0u) << "entry " << int(e.Index);
+        } else if ((want >> 24) == 0xFF) {
+          EXPECT_EQ(got, want) << "entry " << int(e.Index) << " at " << x << "," << y;
+        }
       }
     video_system::ReleaseTexture(t);
   }
