@@ -236,8 +236,8 @@ uint8_t bat::Load(record_reader& in) {
   }
   // The targets are points the bat steers to; the tilt is clamped where it is used.
   const bool targets_in_reach = World != nullptr && World->InReach(tx, ty, kPlayPlaneZ);
-  if (type > BAT_FLAT || !targets_in_reach || !std::isfinite(tilt) || v[1] < kBatMinSize || v[1] > kBatMaxSize || !ValidWeapon(v[2]) || !ValidWeapon(v[4]) ||
-      (v[6] != 0 && v[6] != 1)) {
+  if (type > BAT_FLAT || !targets_in_reach || !std::isfinite(tilt) || v[1] < kBatMinSize ||
+      v[1] > kBatMaxSize || !ValidWeapon(v[2]) || !ValidWeapon(v[4]) || (v[6] != 0 && v[6] != 1)) {
     return 255;
   }
   BatType = type;

@@ -21,9 +21,10 @@ const int kHingeParams[4] = {dParamLoStop, dParamHiStop, dParamBounce, dParamSto
 // generator write the default camera and box and unit hinge axes about z with
 // stops of +-1, bounce 0.3 and stop CFM from 1e-5 to 1000: far inside them all.
 //
-// Every corner coordinate of the world box, and each axis must have an
-// inside; positions and anchors must then lie within the world's reach (the
-// box widened by its own size on every side, world::InReach).
+// No corner coordinate of the world box lies farther from the origin than
+// this, and the box has an inside on every axis. Positions and anchors are
+// then held to the world's reach: the box widened by its own size on every
+// side (world::InReach).
 constexpr float kMaxBoxCoordinate = 1024.0f;
 // Entries of the view and projection and of their inverses: drawing projects
 // through them and picking unprojects back (the game's stay below 200).
