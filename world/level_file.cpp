@@ -37,6 +37,49 @@ constexpr float kMaxStopCfm = 1e6f;
 // ODE normalises a hinge axis itself; these lengths it does safely.
 constexpr double kMinAxisLength = 1e-3;
 constexpr double kMaxAxisLength = 1e3;
+// Joints on one group of bodies connected through joints. ODE solves each
+// such group as one dense system, at a cost that grows with the cube of its
+// rows: 64 hinges on one group take about half of a step's time, 700 ball
+// joints seconds per step. The game's levels hold at most 26 joints in all,
+// one or two per group; joints to the static environment join no group.
+constexpr int32_t kMaxJointsPerGroup = 64;
+
+// Counts the file's joints per group of bodies (union-find over the objects'
+// positions in the list).
+class joint_groups {
+ public:
+  // Every object its own group without joints; false when out of memory.
+  bool Init(uint32_t count) {
+    if (!Parent_.Reserve(count) || !Joints_.Reserve(count)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+      Parent_.PushBack(i);
+      Joints_.PushBack(0);
+    }
+    return true;
+  }
+  // One more joint between the objects at `a` and `b` (index 0 is the static
+  // environment; both are below the count). False when their group then
+  // holds more than kMaxJointsPerGroup.
+  bool Add(uint32_t a, uint32_t b) {
+    if (a == 0) a = b;
+    if (b == 0) b = a;
+    if (a == 0) return true;
+    const uint32_t ra = Root(a), rb = Root(b);
+    if (ra != rb) {
+      Parent_[rb] = ra;
+      Joints_[ra] += Joints_[rb];
+    }
+    return ++Joints_[ra] <= kMaxJointsPerGroup;
+  }
+
+ private:
+  uint32_t Root(uint32_t i) {
+    while (Parent_[i] != i) i = Parent_[i] = Parent_[Parent_[i]];
+    return i;
+  }
+  growable_array<uint32_t, 64> Parent_;
+  growable_array<int32_t, 64> Joints_;
+};
 
 bool WriteFloats(record_writer& out, const float* v, int n) {
   for (int i = 0; i < n; ++i) {
@@ -89,6 +132,21 @@ bool CollectJoints(const world& w, joint_vector* joints) {
     for (int i = dBodyGetNumJoints(o->Body) - 1; i >= 0; --i) {
       const dJointID j = dBodyGetJoint(o->Body, i);
       if (!Listed(*joints, j) && joints->PushBack(j) == nullptr) return false;
+    }
+  }
+  return true;
+}
+
+// True when the joints fit the groups the loader accepts, counted as it
+// counts them, so that every level saved loads back.
+bool JointGroupsFit(const world& w, const joint_vector& joints) {
+  joint_groups groups;
+  if (!groups.Init(w.Objects.Count())) return false;
+  for (dJointID j : joints) {
+    const int type = dJointGetType(j);
+    if (type != kJointBall && type != kJointHinge) continue;
+    if (!groups.Add(IndexOfBody(w, dJointGetBody(j, 0)), IndexOfBody(w, dJointGetBody(j, 1)))) {
+      return false;
     }
   }
   return true;
@@ -165,7 +223,7 @@ bool BodyAt(const world& w, uint32_t index, uint32_t count, dBodyID* body) {
   return true;
 }
 
-uint8_t LoadJoint(world& w, record_reader& in, uint32_t count) {
+uint8_t LoadJoint(world& w, record_reader& in, uint32_t count, joint_groups& groups) {
   uint32_t i0 = 0, i1 = 0, type = 0;
   if (!in.ReadU32(&i0) || !in.ReadU32(&i1) || !in.ReadU32(&type)) return 255;
   if (type != kJointBall && type != kJointHinge) return 0;  // nothing more, no joint
@@ -184,6 +242,7 @@ uint8_t LoadJoint(world& w, record_reader& in, uint32_t count) {
   // A joint of the first object's body is stored with index 0 on both sides:
   // it comes back joined to the static environment only, which holds nothing.
   if (b0 == nullptr && b1 == nullptr) return 0;
+  if (!groups.Add(i0, i1)) return 255;
   if (type == kJointBall) {
     const dJointID j = dJointCreateBall(w.PhysicsWorld, nullptr);
     dJointAttach(j, b0, b1);
@@ -267,7 +326,7 @@ uint8_t SaveWorldObjects(const world& w, record_writer& out) {
     if (!out.WriteU32(kind) || o->Save(out) != 0) return 255;
   }
   joint_vector joints;
-  const bool collected = CollectJoints(w, &joints);
+  const bool collected = CollectJoints(w, &joints) && JointGroupsFit(w, joints);
   bool ok = collected && out.WriteI32(static_cast<int32_t>(joints.Size()));
   for (const dJointID* j = joints.Begin(); ok && j != joints.End(); ++j) ok = SaveJoint(w, out, *j);
   joints.FreeBuffer();
@@ -288,8 +347,10 @@ uint8_t LoadWorldObjects(world& w, record_reader& in) {
   }
   int32_t joints = 0;
   if (!in.ReadI32(&joints)) return 255;
+  joint_groups groups;
+  if (joints > 0 && !groups.Init(static_cast<uint32_t>(count))) return 255;
   for (int32_t i = 0; i < joints; ++i) {
-    if (LoadJoint(w, in, static_cast<uint32_t>(count)) != 0) return 255;
+    if (LoadJoint(w, in, static_cast<uint32_t>(count), groups) != 0) return 255;
   }
   return 0;
 }

@@ -26,11 +26,14 @@ uint8_t SaveWorld(const world& w, record_writer& out);
 // 0; 6 for its own section version; 255 for anything else. Keeps the
 // templates, the contact group and the camera target.
 uint8_t LoadWorld(world& w, record_reader& in);
-// The objects section with the joints between bodies: 0 or 255.
+// The objects section with the joints between bodies: 0 or 255 (also when a
+// group of bodies connected through joints holds more than a level may:
+// such a level would not load back).
 uint8_t SaveWorldObjects(const world& w, record_writer& out);
 // Empties the world and recreates its physics world first, then reads the
 // objects (not started) and the joints: 0; 6 for its own version; 255 for any
-// other failure (the objects read so far stay).
+// other failure (the objects read so far stay), among them more than 64
+// joints on one group of bodies connected through joints.
 uint8_t LoadWorldObjects(world& w, record_reader& in);
 
 // A whole level (file version word and world section): 0 or 255.

@@ -286,6 +286,44 @@ TEST_F(LevelFileTest, HingeWithAZeroAxisOrUnknownJointType) {
   EXPECT_EQ(dBodyGetNumJoints(g2.World->Objects.Back()->Body), 0);
 }
 
+// The physics solves every group of jointed bodies as one dense system: 700
+// joints on one pair cost seconds a step, so a level keeps 64 to a group.
+TEST_F(LevelFileTest, AGroupOfBodiesHoldsAtMost64Joints) {
+  BeginLevel(*W, false, 1);
+  game_object* a = PlaceObject(*W, 0x111, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  game_object* b = PlaceObject(*W, 0x111, 5.5f, 6.0f, kPlayPlaneZ, 0.0f);
+  for (int i = 0; i < 64; ++i) ASSERT_TRUE(JoinBall(*W, a, b, 5.25f, 6.0f));
+  std::vector<uint8_t> full = SaveToBytes(*W);
+  game g;
+  EXPECT_EQ(LoadFromBytes(*g.World, full), 0);
+  // One more record of the same joint.
+  const size_t count_at = full.size() - 64 * 28 - 4;
+  const int32_t more = 65;
+  std::memcpy(full.data() + count_at, &more, 4);
+  full.insert(full.end(), full.end() - 28, full.end());
+  game h;
+  EXPECT_EQ(LoadFromBytes(*h.World, full), 255);
+  h.World->Step();
+  // The game never writes what it cannot read back.
+  ASSERT_TRUE(JoinBall(*W, a, b, 5.25f, 6.0f));
+  memory_writer out;
+  EXPECT_EQ(SaveLevel(*W, out), 255);
+
+  // Joints to the static environment join no group: a pendulum each is fine.
+  BeginLevel(*W, false, 1);
+  for (int i = 0; i < 80; ++i) {
+    const float x = 1.6f + 0.5f * static_cast<float>(i % 20), y = 3.0f + 0.5f * static_cast<float>(i / 20);
+    ASSERT_NE(PlaceObject(*W, 0x116, x, y, kPlayPlaneZ, 0.0f), nullptr);
+  }
+  game p;
+  EXPECT_EQ(LoadFromBytes(*p.World, SaveToBytes(*W)), 0);
+  int jointed = 0;
+  for (game_object* o = p.World->Objects.Begin(); o != p.World->Objects.End(); o = o->Next) {
+    jointed += o->Body != nullptr && dBodyGetNumJoints(o->Body) == 1;
+  }
+  EXPECT_EQ(jointed, 80);
+}
+
 TEST_F(LevelFileTest, OutOfRangeClassFieldsAreRefused) {
   struct field_case {
     const char* Name;
