@@ -209,7 +209,7 @@ TEST_F(LevelFileTest, BrokenLevelsFailAndLeaveAWorldThatSteps) {
       {"joint to a wall", joints + 4 + 4, 1, 255},
       {"joint to itself", joints + 4 + 4, 3, 255},
       {"NaN anchor", joints + 4 + 12, nan_bits, 255},
-      // Values ODE would blow up on: each used to load and abort the first step.
+      // Far values that used to load and then drive ODE into its abort.
       {"pendulum at x -4.6e28", base + 12, Bits(-4.6e28f), 255},
       {"pendulum at z 4.9e32", base + 20, Bits(4.9e32f), 255},
       {"anchor at z 4.9e32", anchor + 8, Bits(4.9e32f), 255},
