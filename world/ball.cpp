@@ -6,6 +6,7 @@
 #include "world/object_grid.h"
 #include "world/particle.h"
 #include "world/record_io.h"
+#include "world/record_limits.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
 #include "world/world.h"
@@ -172,7 +173,7 @@ uint8_t ball::Load(record_reader& in) {
   float speed = 0;
   int32_t kind = 0, satellites = 0;
   if (!in.ReadF32(&speed) || !in.ReadI32(&kind) || !in.ReadI32(&satellites)) return 255;
-  if (!std::isfinite(speed) || !ValidKind(kind) || satellites < 0 ||
+  if (!InRecordRange(speed, 0.0f, kMaxRecordSpeed) || !ValidKind(kind) || satellites < 0 ||
       satellites > kMaxSatellites) {
     return 255;
   }

@@ -26,7 +26,8 @@ class ball : public game_object {
 
   uint32_t GetType() const override { return kTypeBall; }
   uint8_t Save(record_writer& out) const override;
-  // Also 255 for a kind outside 1..6, satellites outside 0..3 or a speed that is not finite.
+  // Also 255 for a kind outside 1..6, satellites outside 0..3 or a goal speed
+  // outside 0 .. kMaxRecordSpeed.
   uint8_t Load(record_reader& in) override;
   intptr_t OnMessage(int32_t message, intptr_t p1, intptr_t p2) override;
   game_object* Clone() const override;

@@ -5,6 +5,7 @@
 #include "engine/sprite.h"
 #include "world/composite_geom.h"
 #include "world/record_io.h"
+#include "world/record_limits.h"
 #include "world/templates.h"
 #include "world/world.h"
 
@@ -234,9 +235,10 @@ uint8_t bat::Load(record_reader& in) {
   for (int32_t& x : v) {
     if (!in.ReadI32(&x)) return 255;
   }
-  if (type > BAT_FLAT || !std::isfinite(tx) || !std::isfinite(ty) || !std::isfinite(tilt) ||
-      v[1] < kBatMinSize || v[1] > kBatMaxSize || !ValidWeapon(v[2]) || !ValidWeapon(v[4]) ||
-      (v[6] != 0 && v[6] != 1)) {
+  // The targets are points the bat steers to; the tilt is clamped where it is used.
+  const bool targets_in_reach = World != nullptr && World->InReach(tx, ty, kPlayPlaneZ);
+  if (type > BAT_FLAT || !targets_in_reach || !std::isfinite(tilt) || v[1] < kBatMinSize ||
+      v[1] > kBatMaxSize || !ValidWeapon(v[2]) || !ValidWeapon(v[4]) || (v[6] != 0 && v[6] != 1)) {
     return 255;
   }
   BatType = type;
@@ -244,12 +246,12 @@ uint8_t bat::Load(record_reader& in) {
   TargetY = ty;
   TiltTarget = tilt;
   Magnet = magnet;
-  MagnetCooldown = v[0];
+  MagnetCooldown = ClampCountdown(v[0]);
   SizeLevel = v[1];
   WeaponA = v[2];
-  CooldownA = v[3];
+  CooldownA = ClampCountdown(v[3]);
   WeaponB = v[4];
-  CooldownB = v[5];
+  CooldownB = ClampCountdown(v[5]);
   NextMount = v[6];
   return 0;
 }

@@ -37,7 +37,8 @@ class bat : public game_object {
  public:
   uint32_t GetType() const override { return kTypeBat; }
   uint8_t Save(record_writer& out) const override;
-  // Also 255 for a type, size level or weapon outside its range, or a float that is not finite.
+  // Also 255 for a type, size level or weapon outside its range, targets out
+  // of the world's reach or a tilt that is not finite. Negative cooldowns read as 0.
   uint8_t Load(record_reader& in) override;
   int32_t Draw(sprite& target, float x, float y, float angle) override;
   intptr_t OnMessage(int32_t message, intptr_t p1, intptr_t p2) override;

@@ -4,6 +4,7 @@
 
 #include "engine/random.h"
 #include "world/record_io.h"
+#include "world/record_limits.h"
 #include "world/score.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
@@ -254,7 +255,7 @@ uint8_t moving_brick::Load(record_reader& in) {
   if (version != 1) return 6;
   if (LoadBrickRecord(in) != 0) return 255;
   float speed = 0;
-  if (!in.ReadF32(&speed) || !std::isfinite(speed)) return 255;
+  if (!in.ReadF32(&speed) || !InRecordRange(speed, -kMaxRecordSpeed, kMaxRecordSpeed)) return 255;
   Speed = speed;
   return 0;
 }

@@ -54,7 +54,7 @@ class moving_brick : public brick {
  public:
   uint32_t GetType() const override { return kTypeMovingBrick; }
   uint8_t Save(record_writer& out) const override;
-  // Also 255 for a speed that is not finite.
+  // Also 255 for a speed beyond +-kMaxRecordSpeed.
   uint8_t Load(record_reader& in) override;
   intptr_t OnMessage(int32_t message, intptr_t p1, intptr_t p2) override;
   game_object* Clone() const override;

@@ -4,6 +4,7 @@
 
 #include "engine/random.h"
 #include "world/record_io.h"
+#include "world/record_limits.h"
 #include "world/score.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
@@ -85,7 +86,7 @@ uint8_t fighter::LoadFighterFields(record_reader& in) {
   // A stored heading can be anything; an infinite one would never reduce and
   // would reach the physics as an infinite torque.
   WantedHeading = ReduceHeading(heading, Heading());
-  FireCooldown = cooldown < 0 ? 0 : cooldown;
+  FireCooldown = ClampCountdown(cooldown);
   Thrusting = thrusting != 0 ? 1 : 0;
   return 0;
 }

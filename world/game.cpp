@@ -85,8 +85,10 @@ void game::Start(uint32_t bat_type) {
   // The bat's type is its spawn parameter.
   game_object* const b = World->Spawn(World->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, bat_type);
   BatHandle = b != nullptr ? b->Handle : 0;
+  // The first ball is free: a spare is added for the serve to take, and taken
+  // back when nothing could be served (no bat, no ball).
   SpareBalls += 1;
-  ServeBall();
+  if (!ServeBall()) SpareBalls -= 1;
   for (game_object* o = World->Objects.Begin(); o != World->Objects.End(); o = o->Next) {
     if (IsDecorationKind(KindOf(o)) && o->Body != nullptr) {
       dBodySetAngularVel(o->Body, 0, 0, static_cast<float>(Rand()) * 6.103702e-6f - 0.1f);
@@ -94,13 +96,13 @@ void game::Start(uint32_t bat_type) {
   }
 }
 
-void game::ServeBall() {
+bool game::ServeBall() {
   bat* const b = LiveBat(BatHandle);
-  if (b == nullptr || b->Body == nullptr) return;
+  if (b == nullptr || b->Body == nullptr) return false;
   const dReal* bp = b->GetPosition();
   const float px = static_cast<float>(bp[0]), py = static_cast<float>(bp[1]);
   game_object* const served = SpawnKindAt(World, 0x300, px, py + 0.2f, kPlayPlaneZ);
-  if (served == nullptr) return;
+  if (served == nullptr) return false;
   SpareBalls -= 1;
   if (served->Body != nullptr) {
     const dJointID j = dJointCreateBall(World->PhysicsWorld, nullptr);
@@ -133,6 +135,7 @@ void game::ServeBall() {
     }
   }
   PlayWorldSound(SOUND_SERVE, 1);
+  return true;
 }
 
 void SpawnWalls(world& w) {

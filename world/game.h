@@ -29,9 +29,9 @@ class game {
   // Starts play on the level in the world: the bat of `bat_type` (bat.h),
   // the first ball (free of charge), the decorations set spinning.
   void Start(uint32_t bat_type);
-  // Takes a spare ball and holds a new ball on the bat; nothing at all when
-  // the bat is gone or the ball cannot be made.
-  void ServeBall();
+  // Takes a spare ball and holds a new ball on the bat: true. Nothing at all
+  // (false) when the bat is gone or the ball cannot be made.
+  bool ServeBall();
   // Clears the world and puts in the walls and a new star background. 0.
   int32_t NewLevel();
   // Replaces the stars with a new random background (reseeding the generator

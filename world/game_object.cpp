@@ -5,6 +5,7 @@
 #include "engine/sprite.h"
 #include "world/object_handles.h"
 #include "world/record_io.h"
+#include "world/record_limits.h"
 #include "world/world.h"
 
 namespace {
@@ -29,6 +30,7 @@ bool IsTurnAboutZ(const float r[12]) {
 // step, which from here on stays clear of the int32 limit for about 248 days.
 constexpr int32_t kMaxStoredTick = int32_t{1} << 30;
 bool SaneTick(int32_t tick) { return tick >= -kMaxStoredTick && tick <= kMaxStoredTick; }
+bool SaneScale(float scale) { return InRecordRange(scale, 0.0f, kMaxRecordScale); }
 
 const dReal kNoPosition[4] = {0, 0, 0, 0};
 const dReal kNoRotation[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
@@ -274,8 +276,9 @@ uint8_t game_object::Load(record_reader& in) {
   if ((has_body != 0 && Body == nullptr) || (has_geom != 0 && Geom == nullptr)) return 255;
   float p[3], r[12];
   for (float& v : p) {
-    if (!in.ReadF32(&v) || !Finite(v) || std::fabs(v) > kFarthestLevelCoordinate) return 255;
+    if (!in.ReadF32(&v)) return 255;
   }
+  if (World == nullptr || !World->InReach(p[0], p[1], p[2])) return 255;
   for (float& v : r) {
     if (!in.ReadF32(&v)) return 255;
   }
@@ -291,7 +294,7 @@ uint8_t game_object::Load(record_reader& in) {
       !in.ReadF32(&scale) || !in.ReadI32(&tick) || !in.ReadU32(&count)) {
     return 255;
   }
-  if (image < 0 || image >= kImageCount || !Finite(scale) || !SaneTick(tick)) return 255;
+  if (image < 0 || image >= kImageCount || !SaneScale(scale) || !SaneTick(tick)) return 255;
   State = state;
   Image = image;
   Colour = colour;
@@ -303,7 +306,7 @@ uint8_t game_object::Load(record_reader& in) {
   for (uint32_t i = 0; i < count; ++i) {
     key_frame k;
     if (!in.ReadU32(&k.Colour) || !in.ReadF32(&k.Scale) || !in.ReadI32(&k.Tick)) return 255;
-    if (!Finite(k.Scale) || !SaneTick(k.Tick)) return 255;
+    if (!SaneScale(k.Scale) || !SaneTick(k.Tick)) return 255;
     Keys.PushBack(k);
   }
   return 0;

@@ -32,11 +32,12 @@ class game_object {
   virtual uint8_t Save(record_writer& out) const;
   // Reads the base object record: 0; 6 for a version other than 1; 255 for a
   // short read or a value the object cannot hold (non-finite numbers, a
-  // position farther than kFarthestLevelCoordinate from the origin, a body
-  // or geom the template does not allow, an image outside the table, more key
-  // frames than bytes left, a tick or key tick beyond +-2^30). Recreates body
-  // and geom from the template; a record with the geom but without the body
-  // of its template (a static object) gets the geom alone.
+  // position out of the world's reach, a body or geom the template does not
+  // allow, a rotation other than a turn about z, an image outside the table, a
+  // scale or key scale outside 0 .. kMaxRecordScale, more key frames than
+  // bytes left, a tick or key tick beyond +-2^30). Recreates body and geom
+  // from the template; a record with the geom but without the body of its
+  // template (a static object) gets the geom alone.
   virtual uint8_t Load(record_reader& in);
   // Draws the sprite centred on screen point (x, y), turned by `angle` (radians). 0.
   virtual int32_t Draw(sprite& target, float x, float y, float angle);

@@ -115,9 +115,8 @@ void game::SpawnBackdrop() {
   if (picture == nullptr) return;
   picture->Scale = 0.2f + static_cast<float>(Rand()) * 0.8f / 32767.0f;
   uint32_t channel[3];  // green, blue, red in the order drawn
-  for (uint32_t& c : channel) {
-    c = static_cast<uint32_t>(128.0f + static_cast<float>(Rand()) * 127.0f / 32767.0f);
-  }
+  // 128 to 254, one draw each: a plain trunc(128 + r * 127 / 32767) gives 255 at r = 32767.
+  for (uint32_t& c : channel) c = 128u + static_cast<uint32_t>(RandIndex(127));
   picture->Colour = 0x80000000u | (channel[2] << 16) | (channel[0] << 8) | channel[1];
   SetEulerZ(picture, static_cast<float>(Rand()) * 2.0f * kPi / 32767.0f);
   SetSpinZ(picture, static_cast<float>(Rand()) * 0.8f / 32767.0f - 0.4f);

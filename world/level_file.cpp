@@ -6,6 +6,7 @@
 #include "engine/file_handle.h"
 #include "engine/file_replace.h"
 #include "world/game.h"
+#include "world/record_limits.h"
 #include "world/world.h"
 
 namespace {
@@ -14,6 +15,71 @@ constexpr uint32_t kVersion = 1;
 constexpr int32_t kJointBall = 1;   // dJointTypeBall
 constexpr int32_t kJointHinge = 2;  // dJointTypeHinge
 const int kHingeParams[4] = {dParamLoStop, dParamHiStop, dParamBounce, dParamStopCFM};
+
+// Bounds of the world section and the joints besides being finite (record
+// bounds of the objects are in record_limits.h). The game and its data
+// generator write the default camera and box and unit hinge axes about z with
+// stops of +-1, bounce 0.3 and stop CFM from 1e-5 to 1000: far inside them all.
+//
+// No corner coordinate of the world box lies farther from the origin than
+// this, and the box has an inside on every axis. Positions and anchors are
+// then held to the world's reach: the box widened by its own size on every
+// side (world::InReach).
+constexpr float kMaxBoxCoordinate = 1024.0f;
+// Entries of the view and projection and of their inverses: drawing projects
+// through them and picking unprojects back (the game's stay below 200).
+constexpr double kMaxCameraEntry = 1e4;
+// A hinge angle lies in -pi..pi: stops beyond it mean only a lasting error
+// for the physics to correct. Bounce is a restitution, 0..1. The stop's
+// constraint force mixing softens it and is never negative.
+constexpr float kMaxHingeStop = 3.1416f;
+constexpr float kMaxStopCfm = 1e6f;
+// ODE normalises a hinge axis itself; these lengths it does safely.
+constexpr double kMinAxisLength = 1e-3;
+constexpr double kMaxAxisLength = 1e3;
+// Joints on one group of bodies connected through joints. ODE solves each
+// such group as one dense system, at a cost that grows with the cube of its
+// rows: 64 hinges on one group take about half of a step's time, 700 ball
+// joints seconds per step. The game's levels hold at most 26 joints in all,
+// one or two per group; joints to the static environment join no group.
+constexpr int32_t kMaxJointsPerGroup = 64;
+
+// Counts the file's joints per group of bodies (union-find over the objects'
+// positions in the list).
+class joint_groups {
+ public:
+  // Every object its own group without joints; false when out of memory.
+  bool Init(uint32_t count) {
+    if (!Parent_.Reserve(count) || !Joints_.Reserve(count)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+      Parent_.PushBack(i);
+      Joints_.PushBack(0);
+    }
+    return true;
+  }
+  // One more joint between the objects at `a` and `b` (index 0 is the static
+  // environment; both are below the count). False when their group then
+  // holds more than kMaxJointsPerGroup.
+  bool Add(uint32_t a, uint32_t b) {
+    if (a == 0) a = b;
+    if (b == 0) b = a;
+    if (a == 0) return true;
+    const uint32_t ra = Root(a), rb = Root(b);
+    if (ra != rb) {
+      Parent_[rb] = ra;
+      Joints_[ra] += Joints_[rb];
+    }
+    return ++Joints_[ra] <= kMaxJointsPerGroup;
+  }
+
+ private:
+  uint32_t Root(uint32_t i) {
+    while (Parent_[i] != i) i = Parent_[i] = Parent_[Parent_[i]];
+    return i;
+  }
+  growable_array<uint32_t, 64> Parent_;
+  growable_array<int32_t, 64> Joints_;
+};
 
 bool WriteFloats(record_writer& out, const float* v, int n) {
   for (int i = 0; i < n; ++i) {
@@ -71,6 +137,21 @@ bool CollectJoints(const world& w, joint_vector* joints) {
   return true;
 }
 
+// True when the joints fit the groups the loader accepts, counted as it
+// counts them, so that every level saved loads back.
+bool JointGroupsFit(const world& w, const joint_vector& joints) {
+  joint_groups groups;
+  if (!groups.Init(w.Objects.Count())) return false;
+  for (dJointID j : joints) {
+    const int type = dJointGetType(j);
+    if (type != kJointBall && type != kJointHinge) continue;
+    if (!groups.Add(IndexOfBody(w, dJointGetBody(j, 0)), IndexOfBody(w, dJointGetBody(j, 1)))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool SaveJoint(const world& w, record_writer& out, dJointID j) {
   const int type = dJointGetType(j);
   if (!out.WriteU32(IndexOfBody(w, dJointGetBody(j, 0))) ||
@@ -95,6 +176,41 @@ bool SaveJoint(const world& w, record_writer& out, dJointID j) {
   return true;
 }
 
+bool SaneBox(const float box[6]) {
+  for (int a = 0; a < 3; ++a) {
+    const float lo = box[a], hi = box[a + 3];
+    if (!(lo >= -kMaxBoxCoordinate && hi <= kMaxBoxCoordinate && lo < hi)) return false;
+  }
+  return true;
+}
+
+bool EntriesWithin(const matrix4& m, double limit) {
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      if (!(std::fabs(m.M[i][j]) <= limit)) return false;
+    }
+  }
+  return true;
+}
+
+// A camera the world can draw through and pick back with.
+bool SaneCamera(const float entries[16]) {
+  matrix4 m;
+  for (int i = 0; i < 16; ++i) (&m.M[0][0])[i] = entries[i];
+  matrix4 inverse;
+  return EntriesWithin(m, kMaxCameraEntry) && MatrixInverse(m, &inverse) &&
+         EntriesWithin(inverse, kMaxCameraEntry);
+}
+
+bool SaneHinge(const float axis[3], const float params[4]) {
+  const double length = std::sqrt(double{axis[0]} * axis[0] + double{axis[1]} * axis[1] +
+                                  double{axis[2]} * axis[2]);
+  return length >= kMinAxisLength && length <= kMaxAxisLength &&
+         InRecordRange(params[0], -kMaxHingeStop, kMaxHingeStop) &&
+         InRecordRange(params[1], -kMaxHingeStop, kMaxHingeStop) &&
+         InRecordRange(params[2], 0.0f, 1.0f) && InRecordRange(params[3], 0.0f, kMaxStopCfm);
+}
+
 // The body of the object at a 0-based position; index 0 is the static environment.
 bool BodyAt(const world& w, uint32_t index, uint32_t count, dBodyID* body) {
   *body = nullptr;
@@ -107,7 +223,7 @@ bool BodyAt(const world& w, uint32_t index, uint32_t count, dBodyID* body) {
   return true;
 }
 
-uint8_t LoadJoint(world& w, record_reader& in, uint32_t count) {
+uint8_t LoadJoint(world& w, record_reader& in, uint32_t count, joint_groups& groups) {
   uint32_t i0 = 0, i1 = 0, type = 0;
   if (!in.ReadU32(&i0) || !in.ReadU32(&i1) || !in.ReadU32(&type)) return 255;
   if (type != kJointBall && type != kJointHinge) return 0;  // nothing more, no joint
@@ -116,19 +232,17 @@ uint8_t LoadJoint(world& w, record_reader& in, uint32_t count) {
   if (!BodyAt(w, i0, count, &b0) || !BodyAt(w, i1, count, &b1)) return 255;
   if (b0 == b1 && b0 != nullptr) return 255;
   float anchor[3];
-  if (!ReadVector(in, anchor)) return 255;
-  for (const float a : anchor) {
-    if (std::fabs(a) > kFarthestLevelCoordinate) return 255;
-  }
+  if (!ReadVector(in, anchor) || !w.InReach(anchor[0], anchor[1], anchor[2])) return 255;
   float axis[3] = {0, 0, 0}, params[4] = {0, 0, 0, 0};
   if (type == kJointHinge) {
-    if (!ReadVector(in, axis) || !ReadFiniteFloats(in, params, 4)) return 255;
-    const float length2 = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
-    if (!(length2 > 1e-12f) || !std::isfinite(length2)) return 255;
+    if (!ReadVector(in, axis) || !ReadFiniteFloats(in, params, 4) || !SaneHinge(axis, params)) {
+      return 255;
+    }
   }
   // A joint of the first object's body is stored with index 0 on both sides:
   // it comes back joined to the static environment only, which holds nothing.
   if (b0 == nullptr && b1 == nullptr) return 0;
+  if (!groups.Add(i0, i1)) return 255;
   if (type == kJointBall) {
     const dJointID j = dJointCreateBall(w.PhysicsWorld, nullptr);
     dJointAttach(j, b0, b1);
@@ -193,6 +307,7 @@ uint8_t LoadWorld(world& w, record_reader& in) {
       !ReadFiniteFloats(in, projection, 16)) {
     return 255;
   }
+  if (!SaneBox(box) || !SaneCamera(view) || !SaneCamera(projection)) return 255;
   for (int i = 0; i < 6; ++i) w.Box[i] = box[i];
   for (int i = 0; i < 16; ++i) {
     (&w.View.M[0][0])[i] = view[i];
@@ -211,7 +326,7 @@ uint8_t SaveWorldObjects(const world& w, record_writer& out) {
     if (!out.WriteU32(kind) || o->Save(out) != 0) return 255;
   }
   joint_vector joints;
-  const bool collected = CollectJoints(w, &joints);
+  const bool collected = CollectJoints(w, &joints) && JointGroupsFit(w, joints);
   bool ok = collected && out.WriteI32(static_cast<int32_t>(joints.Size()));
   for (const dJointID* j = joints.Begin(); ok && j != joints.End(); ++j) ok = SaveJoint(w, out, *j);
   joints.FreeBuffer();
@@ -232,8 +347,10 @@ uint8_t LoadWorldObjects(world& w, record_reader& in) {
   }
   int32_t joints = 0;
   if (!in.ReadI32(&joints)) return 255;
+  joint_groups groups;
+  if (joints > 0 && !groups.Init(static_cast<uint32_t>(count))) return 255;
   for (int32_t i = 0; i < joints; ++i) {
-    if (LoadJoint(w, in, static_cast<uint32_t>(count)) != 0) return 255;
+    if (LoadJoint(w, in, static_cast<uint32_t>(count), groups) != 0) return 255;
   }
   return 0;
 }

@@ -10,7 +10,11 @@
 // Each object class writes and reads its own record through its Save and Load,
 // so the record of a class is found by the kind's template, the class that
 // template makes, and nothing else. Readers trust nothing: counts, indices,
-// floats and versions are checked, a short read anywhere gives 255.
+// floats and versions are checked, a short read anywhere gives 255. Every
+// position and anchor must lie within the world's reach (world::InReach,
+// measured from the box the file itself gives), the box and camera within
+// the bounds of level_file.cpp, other values within those of record_limits.h:
+// nothing a level holds can drive the physics into values it aborts on.
 #include <cstdint>
 
 #include "world/record_io.h"
@@ -22,11 +26,14 @@ uint8_t SaveWorld(const world& w, record_writer& out);
 // 0; 6 for its own section version; 255 for anything else. Keeps the
 // templates, the contact group and the camera target.
 uint8_t LoadWorld(world& w, record_reader& in);
-// The objects section with the joints between bodies: 0 or 255.
+// The objects section with the joints between bodies: 0 or 255 (also when a
+// group of bodies connected through joints holds more than a level may:
+// such a level would not load back).
 uint8_t SaveWorldObjects(const world& w, record_writer& out);
 // Empties the world and recreates its physics world first, then reads the
 // objects (not started) and the joints: 0; 6 for its own version; 255 for any
-// other failure (the objects read so far stay).
+// other failure (the objects read so far stay), among them more than 64
+// joints on one group of bodies connected through joints.
 uint8_t LoadWorldObjects(world& w, record_reader& in);
 
 // A whole level (file version word and world section): 0 or 255.

@@ -99,9 +99,3 @@ constexpr int32_t kJointMarkerImage = 178;
 
 // Depth of the play plane; smaller z is nearer the viewer.
 constexpr float kPlayPlaneZ = 3.84f;
-
-// The farthest a position or joint anchor in a level file may lie from the
-// origin along any axis. The field is 12.8 by 10.24 units and whatever leaves
-// it is removed at the next step, so nothing a level holds stands that far;
-// a joint stretched across such a distance overflows the physics step.
-constexpr float kFarthestLevelCoordinate = 1000.0f;

@@ -5,6 +5,7 @@
 #include "engine/random.h"
 #include "world/object_handles.h"
 #include "world/record_io.h"
+#include "world/record_limits.h"
 #include "world/score.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
@@ -57,7 +58,7 @@ uint8_t scout::Load(record_reader& in) {
   if (fighter::Load(in) != 0) return 255;
   int32_t pause = 0;
   if (!in.ReadI32(&pause)) return 255;
-  HuntPause = pause < 0 ? 0 : pause;
+  HuntPause = ClampCountdown(pause);
   return 0;
 }
 

@@ -132,6 +132,17 @@ bool world::Contains(const game_object* object) const {
          b[5] > Box[2];
 }
 
+bool world::InReach(double x, double y, double z) const {
+  const double p[3] = {x, y, z};
+  for (int a = 0; a < 3; ++a) {
+    const double size = static_cast<double>(Box[a + 3]) - Box[a];
+    const double margin = size * kReachMargin;
+    // Written so that NaN is out of reach too.
+    if (!(p[a] >= Box[a] - margin && p[a] <= Box[a + 3] + margin)) return false;
+  }
+  return true;
+}
+
 void world::Step() {
   Simulate();
   Simulate();

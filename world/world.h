@@ -7,6 +7,10 @@
 // world does it: finished objects after their tick, escaped objects in the
 // plane pass. Outside a substep every listed object is filed in the grid under
 // its stored bounds. The world owns its objects and templates.
+// Nothing ODE cannot step reaches dWorldStep: a body that turns non-finite,
+// flies beyond the world's reach or spins up past any sane speed is removed
+// as one that left the box (OBJECT_REMOVE, then deleted), before the step
+// and again right after it.
 #include <ode/ode.h>
 
 #include <cstdint>
@@ -35,6 +39,15 @@ class world {
  public:
   static constexpr float kDamping = 0.998f;
   static constexpr dReal kSubstep = 0.02;
+  // How far beyond the box the world reaches, in box sizes per side.
+  static constexpr double kReachMargin = 1.0;
+  // Runaway limits, per axis, far past anything the game's objects do (balls
+  // fly at a few units a second; a ball spun against a wall reaches some
+  // hundreds of radians a second) and far below where ODE's step would
+  // overflow into infinities.
+  static constexpr double kRunawaySpeed = 1e5;  // units per second
+  static constexpr double kRunawaySpin = 1e5;   // radians per second
+  static constexpr double kRunawayForce = 1e6;  // force or torque accumulated for a step
 
   // An empty world of the given size; OdeStart must have run.
   world(float size_x, float size_y, float size_z);
@@ -61,6 +74,16 @@ class world {
   void ResetImages();
   // True when the stored bounds overlap the box strictly on all three axes.
   bool Contains(const game_object* object) const;
+  // True when the point lies within the box widened by the box's own size on
+  // every side (kReachMargin): as far as anything of this world may ever be.
+  // Level files may place things there (they leave at the first substep);
+  // farther out, or not finite, is refused or treated as a runaway.
+  bool InReach(double x, double y, double z) const;
+  // True when the object's body holds a state ODE must not step: a
+  // coordinate, rotation, velocity, force or torque that is not finite, a
+  // position out of reach, or speeds, spins, forces or torques past the
+  // runaway limits below. False for objects without a body.
+  bool IsRunaway(const game_object& object) const;
 
   // One game tick: two substeps, then the ticks.
   void Step();
@@ -93,6 +116,8 @@ class world {
 
  private:
   void CollidePass(object_vector& candidates);
+  // Removes every runaway (OBJECT_REMOVE, then deleted).
+  void DropRunaways();
   void PlanePass();
   object_vector DrawList_;
 };

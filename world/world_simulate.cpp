@@ -35,12 +35,51 @@ void Damp(game_object* a, float damping) {
   dBodySetAngularVel(body, w[0] * damping, w[1] * damping, w[2] * damping);
 }
 
+// Every component finite and within `limit` (NaN fails the comparison).
+bool Within(const dReal* v, int n, double limit) {
+  for (int i = 0; i < n; ++i) {
+    if (!(std::fabs(v[i]) <= limit)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool world::IsRunaway(const game_object& object) const {
+  const dBodyID body = object.Body;
+  if (body == nullptr) return false;
+  const dReal* p = dBodyGetPosition(body);
+  if (!InReach(p[0], p[1], p[2])) return true;
+  // ODE normalises the quaternion every step and aborts when it cannot.
+  const dReal* q = dBodyGetQuaternion(body);
+  if (!Within(q, 4, 2.0) || !(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3] > 1e-12)) {
+    return true;
+  }
+  return !Within(dBodyGetLinearVel(body), 3, kRunawaySpeed) ||
+         !Within(dBodyGetAngularVel(body), 3, kRunawaySpin) ||
+         !Within(dBodyGetForce(body), 3, kRunawayForce) ||
+         !Within(dBodyGetTorque(body), 3, kRunawayForce);
+}
+
+void world::DropRunaways() {
+  game_object* object = Objects.Begin();
+  while (object != Objects.End()) {
+    game_object* const next = object->Next;
+    if (IsRunaway(*object)) {
+      object->OnMessage(OBJECT_REMOVE, 0, 0);
+      Objects.Erase(object);
+    }
+    object = next;
+  }
+}
 
 void world::Simulate() {
   object_vector candidates;
   CollidePass(candidates);
   Grid.Clear();
+  // Contacts and ticks may have pushed a body past what ODE can step; the
+  // grid is empty now, so dropping it needs nothing but the list.
+  DropRunaways();
   if (dWorldStep(PhysicsWorld, kSubstep) == 0 && g_game_system != nullptr) {
     g_game_system->Console.Print(1, "Physics step failed: out of memory");
   }
@@ -100,7 +139,7 @@ void world::PlanePass() {
       }
     }
     object->UpdateBounds();
-    if (Contains(object)) {
+    if (Contains(object) && !IsRunaway(*object)) {
       Grid.Insert(object);
     } else {
       object->OnMessage(OBJECT_REMOVE, 0, 0);

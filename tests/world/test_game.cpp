@@ -104,6 +104,20 @@ TEST_F(GameTest, ServeWithAGoneBatDoesNothing) {
   EXPECT_EQ(Game->SpareBalls, spares);
 }
 
+TEST_F(GameTest, StartThatCannotServeKeepsTheSpareCount) {
+  // Without a ball to serve, and without a bat to serve it on.
+  for (const uint32_t missing : {0x300u, 0x200u}) {
+    game g;
+    g.World->Templates.Erase(const_cast<object_template*>(g.World->Templates.Find(missing)));
+    g.NewLevel();
+    g.SpareBalls = 3;
+    g.Start(BAT_FLAT);
+    EXPECT_EQ(g.SpareBalls, 3) << std::hex << missing;
+    EXPECT_EQ(FirstBall(g.World), nullptr);
+    EXPECT_EQ(g.BatHandle != 0, missing != 0x200u);
+  }
+}
+
 TEST_F(GameTest, StoppedTimeIsNotPlayTime) {
   Game->NewLevel();
   Spawn(0x101, 6.0f, 6.0f);

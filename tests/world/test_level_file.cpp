@@ -164,6 +164,12 @@ struct breakage {
   uint8_t Expected;
 };
 
+uint32_t Bits(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, 4);
+  return bits;
+}
+
 TEST_F(LevelFileTest, BrokenLevelsFailAndLeaveAWorldThatSteps) {
   BeginLevel(*W, false, 1);
   game_object* p = PlaceObject(*W, 0x116, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
@@ -176,9 +182,11 @@ TEST_F(LevelFileTest, BrokenLevelsFailAndLeaveAWorldThatSteps) {
   const size_t base = pendulum + 8;           // its base record
   const size_t joints = pendulum + 4 + 104;
   const size_t grid = 4 + 156;
-  const float nan = std::nanf("");
-  uint32_t nan_bits;
-  std::memcpy(&nan_bits, &nan, 4);
+  const size_t box = 8, view = box + 24, projection = view + 64;
+  const size_t anchor = joints + 4 + 12;
+  const uint32_t nan_bits = Bits(std::nanf(""));
+  // The default box reaches one box size beyond each face: x -12.8 .. 25.6,
+  // y and z -10.24 .. 20.48.
   const breakage cases[] = {
       {"file version 2", 0, 2, 6},
       {"world version", 4, 3, 255},
@@ -205,6 +213,23 @@ TEST_F(LevelFileTest, BrokenLevelsFailAndLeaveAWorldThatSteps) {
       {"joint to itself", joints + 4 + 4, 3, 255},
       {"NaN anchor", joints + 4 + 12, nan_bits, 255},
       {"anchor far out of the field", joints + 4 + 12 + 4, 0xF149F2CAu, 255},  // -1e30
+      // Far values that used to load and then drive ODE into its abort.
+      {"pendulum at x -4.6e28", base + 12, Bits(-4.6e28f), 255},
+      {"pendulum at z 4.9e32", base + 20, Bits(4.9e32f), 255},
+      {"anchor at z 4.9e32", anchor + 8, Bits(4.9e32f), 255},
+      {"anchor at x -4.6e28", anchor, Bits(-4.6e28f), 255},
+      {"pendulum just beyond reach", base + 12, Bits(25.7f), 255},
+      {"pendulum out of the box but in reach", base + 12, Bits(-12.0f), 0},
+      {"anchor out of the box but in reach", anchor + 4, Bits(20.0f), 0},
+      {"scale 1e30", base + 84, Bits(1e30f), 255},
+      {"negative scale", base + 84, Bits(-1.0f), 255},
+      {"box min above max", box + 12, Bits(-1.0f), 255},
+      {"box corner at 1e6", box + 16, Bits(1e6f), 255},
+      {"box of a thousand units", box + 12, Bits(1000.0f), 0},
+      {"singular view", view, 0, 255},
+      {"view entry 1e30", view + 48, Bits(1e30f), 255},
+      {"projection entry 1e-30", projection + 40, Bits(1e-30f), 255},
+      {"NaN projection", projection, nan_bits, 255},
   };
   for (const breakage& c : cases) {
     std::vector<uint8_t> bad = good;
@@ -236,6 +261,26 @@ TEST_F(LevelFileTest, HingeWithAZeroAxisOrUnknownJointType) {
   game g1;
   EXPECT_EQ(LoadFromBytes(*g1.World, zero_axis), 255);
   g1.World->Step();
+  // Record: indices, type, anchor (+12), axis (+28), lo stop, hi stop, bounce, stop CFM (+44).
+  const breakage hinges[] = {
+      {"axis 1e30 long", joint + 36, Bits(1e30f), 255},
+      {"axis 1e-6 long", joint + 36, Bits(1e-6f), 255},
+      {"axis (1, 0, 1)", joint + 28, Bits(1.0f), 0},
+      {"anchor far out", joint + 12, Bits(4.9e32f), 255},
+      {"lo stop 1e30", joint + 44, Bits(1e30f), 255},
+      {"hi stop -1e30", joint + 48, Bits(-1e30f), 255},
+      {"hi stop pi", joint + 48, Bits(3.1415927f), 0},
+      {"bounce 2", joint + 52, Bits(2.0f), 255},
+      {"negative stop CFM", joint + 56, Bits(-1.0f), 255},
+      {"stop CFM 1e30", joint + 56, Bits(1e30f), 255},
+  };
+  for (const breakage& c : hinges) {
+    std::vector<uint8_t> bad = good;
+    std::memcpy(bad.data() + c.Offset, &c.Word, 4);
+    game g;
+    EXPECT_EQ(LoadFromBytes(*g.World, bad), c.Expected) << c.Name;
+    for (int i = 0; i < 3; ++i) g.World->Step();
+  }
   // Type 7 ends the record after 12 bytes and makes no joint.
   std::vector<uint8_t> other(good.begin(), good.begin() + joint + 12);
   const uint32_t seven = 7;
@@ -243,6 +288,44 @@ TEST_F(LevelFileTest, HingeWithAZeroAxisOrUnknownJointType) {
   game g2;
   EXPECT_EQ(LoadFromBytes(*g2.World, other), 0);
   EXPECT_EQ(dBodyGetNumJoints(g2.World->Objects.Back()->Body), 0);
+}
+
+// The physics solves every group of jointed bodies as one dense system: 700
+// joints on one pair cost seconds a step, so a level keeps 64 to a group.
+TEST_F(LevelFileTest, AGroupOfBodiesHoldsAtMost64Joints) {
+  BeginLevel(*W, false, 1);
+  game_object* a = PlaceObject(*W, 0x111, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  game_object* b = PlaceObject(*W, 0x111, 5.5f, 6.0f, kPlayPlaneZ, 0.0f);
+  for (int i = 0; i < 64; ++i) ASSERT_TRUE(JoinBall(*W, a, b, 5.25f, 6.0f));
+  std::vector<uint8_t> full = SaveToBytes(*W);
+  game g;
+  EXPECT_EQ(LoadFromBytes(*g.World, full), 0);
+  // One more record of the same joint.
+  const size_t count_at = full.size() - 64 * 28 - 4;
+  const int32_t more = 65;
+  std::memcpy(full.data() + count_at, &more, 4);
+  full.insert(full.end(), full.end() - 28, full.end());
+  game h;
+  EXPECT_EQ(LoadFromBytes(*h.World, full), 255);
+  h.World->Step();
+  // The game never writes what it cannot read back.
+  ASSERT_TRUE(JoinBall(*W, a, b, 5.25f, 6.0f));
+  memory_writer out;
+  EXPECT_EQ(SaveLevel(*W, out), 255);
+
+  // Joints to the static environment join no group: a pendulum each is fine.
+  BeginLevel(*W, false, 1);
+  for (int i = 0; i < 80; ++i) {
+    const float x = 1.6f + 0.5f * static_cast<float>(i % 20), y = 3.0f + 0.5f * static_cast<float>(i / 20);
+    ASSERT_NE(PlaceObject(*W, 0x116, x, y, kPlayPlaneZ, 0.0f), nullptr);
+  }
+  game p;
+  EXPECT_EQ(LoadFromBytes(*p.World, SaveToBytes(*W)), 0);
+  int jointed = 0;
+  for (game_object* o = p.World->Objects.Begin(); o != p.World->Objects.End(); o = o->Next) {
+    jointed += o->Body != nullptr && dBodyGetNumJoints(o->Body) == 1;
+  }
+  EXPECT_EQ(jointed, 80);
 }
 
 TEST_F(LevelFileTest, OutOfRangeClassFieldsAreRefused) {

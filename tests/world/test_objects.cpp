@@ -165,6 +165,34 @@ TEST_F(BatTest, FireSequenceAndCooldowns) {
   }
 }
 
+TEST_F(BatTest, NegativeCooldownsFromALevelReadAsZero) {
+  W->ClearObjects();
+  bat* b = static_cast<bat*>(W->Spawn(W->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_FLAT));
+  b->WeaponA = WEAPON_CANNON;
+  b->WeaponB = WEAPON_CANNON;
+  b->CooldownA = -7;
+  b->CooldownB = -1;
+  b->MagnetCooldown = -3;
+  const std::vector<uint8_t> bytes = SaveToBytes(*W);
+  game other;
+  ASSERT_EQ(LoadFromBytes(*other.World, bytes), 0);
+  bat* loaded = static_cast<bat*>(other.World->Objects.Back());
+  ASSERT_EQ(loaded->GetType(), kTypeBat);
+  EXPECT_EQ(loaded->CooldownA, 0);
+  EXPECT_EQ(loaded->CooldownB, 0);
+  EXPECT_EQ(loaded->MagnetCooldown, 0);
+  // Both guns work at once: they alternate as on a new bat.
+  for (int t = 0; t < 30; ++t) {
+    loaded->OnMessage(OBJECT_FIRE_HELD, 0, 0);
+    loaded->OnMessage(OBJECT_TICK, 0, 0);
+  }
+  int shots = 0;
+  for (game_object* o = other.World->Objects.Begin(); o != other.World->Objects.End(); o = o->Next) {
+    shots += o->Template->KindId == 0x201;
+  }
+  EXPECT_EQ(shots, 3);
+}
+
 TEST_F(BatTest, TwoFlamethrowersSoundOnlyOnce) {
   bat* b = static_cast<bat*>(W->Spawn(W->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_FLAT));
   b->WeaponA = WEAPON_FLAMETHROWER;

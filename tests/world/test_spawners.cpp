@@ -178,7 +178,7 @@ TEST_F(SpawnerTest, BackdropColourTakesGreenBlueRedInThatOrder) {
   ASSERT_EQ(World->Objects.Count(), 1u);
   const uint32_t c = World->Objects.Begin()->Colour;
   EXPECT_EQ((c >> 8) & 0xFF, 128u);   // green
-  EXPECT_EQ(c & 0xFF, 255u);          // blue
+  EXPECT_EQ(c & 0xFF, 254u);          // blue: the top of the range, never 255
   EXPECT_EQ((c >> 16) & 0xFF, 191u);  // red
 }
 

@@ -320,6 +320,69 @@ TEST_F(StepTest, MoveAndRefreshRefileTheObject) {
   EXPECT_EQ(brick->Image, 1);
 }
 
+// Ways a body's state can leave what ODE can step (each one aborts inside
+// dWorldStep), and states the game reaches that must stay.
+struct runaway_case {
+  const char* Name;
+  void (*Spoil)(dBodyID body);
+  bool Removed;
+};
+
+void SetQuaternionInPlace(dBodyID body, dReal w, dReal z) {
+  // As the plane pass writes it: ODE's own setter would assert on these.
+  dReal* q = const_cast<dReal*>(dBodyGetQuaternion(body));
+  q[0] = w;
+  q[3] = z;
+}
+
+TEST_F(StepTest, RunawayBodiesAreRemovedBeforeODEStepsThem) {
+  const runaway_case cases[] = {
+      {"NaN position", [](dBodyID b) { dBodySetPosition(b, NAN, 5, kPlayPlaneZ); }, true},
+      {"beyond reach", [](dBodyID b) { dBodySetPosition(b, 26.0, 5, kPlayPlaneZ); }, true},
+      {"NaN quaternion", [](dBodyID b) { SetQuaternionInPlace(b, NAN, 0); }, true},
+      {"zero quaternion", [](dBodyID b) { SetQuaternionInPlace(b, 0, 0); }, true},
+      {"infinite spin", [](dBodyID b) { dBodySetAngularVel(b, 0, 0, INFINITY); }, true},
+      {"spin 2e5", [](dBodyID b) { dBodySetAngularVel(b, 0, 0, 2e5); }, true},
+      {"speed 2e5", [](dBodyID b) { dBodySetLinearVel(b, 0, 2e5, 0); }, true},
+      {"NaN torque", [](dBodyID b) { dBodyAddTorque(b, 0, 0, NAN); }, true},
+      {"force 1e30", [](dBodyID b) { dBodyAddForce(b, 1e30, 0, 0); }, true},
+      // Within the limits before the step, a runaway after it: the plane pass
+      // takes it out at once instead of leaving it to the ticks and the drawing.
+      {"spun up by the step", [](dBodyID b) { dBodyAddTorque(b, 0, 0, 1e6); }, true},
+      {"fast spin stays", [](dBodyID b) { dBodySetAngularVel(b, 0, 0, 1000); }, false},
+      {"fast ball stays", [](dBodyID b) { dBodySetLinearVel(b, 50, 0, 0); }, false},
+  };
+  probe_template ball = MakeProbeTemplate(kBallSphere, 0.13f, 0, 0);
+  probe_template particle = MakeProbeTemplate(kParticleSphere, 0.1f, 0, 0);
+  for (const runaway_case& c : cases) {
+    for (const probe_template* t : {&ball, &particle}) {
+      World->ClearObjects();
+      g_probe_events.clear();
+      probe_object* neighbour = SpawnProbe(*t, 3.0f, 5.0f, kPlayPlaneZ);
+      probe_object* victim = SpawnProbe(*t, 9.0f, 5.0f, kPlayPlaneZ);
+      const uint32_t kept = neighbour->Handle, handle = victim->Handle;
+      c.Spoil(victim->Body);
+      World->Simulate();
+      EXPECT_EQ(Count(handle, OBJECT_REMOVE), c.Removed ? 1 : 0) << c.Name;
+      EXPECT_EQ(object_handles::Resolve(handle) == nullptr, c.Removed) << c.Name;
+      for (int i = 0; i < 5; ++i) World->Step();
+      EXPECT_EQ(object_handles::Resolve(kept), neighbour) << c.Name;
+      EXPECT_NEAR(neighbour->GetPosition()[0], 3.0, 1e-6) << c.Name;
+    }
+  }
+}
+
+TEST_F(StepTest, ReachIsTheBoxWidenedByItsSizeOnEverySide) {
+  const float sx = DefaultWorldSizeX(), sy = DefaultWorldSizeY();
+  EXPECT_TRUE(World->InReach(6.0, 5.0, kPlayPlaneZ));
+  EXPECT_TRUE(World->InReach(-sx, 2 * sy, -sy));
+  EXPECT_TRUE(World->InReach(2 * sx, -sy, 2 * sy));
+  EXPECT_FALSE(World->InReach(-sx - 0.01, 5.0, 5.0));
+  EXPECT_FALSE(World->InReach(6.0, 2 * sy + 0.01, 5.0));
+  EXPECT_FALSE(World->InReach(6.0, 5.0, NAN));
+  EXPECT_FALSE(World->InReach(INFINITY, 5.0, 5.0));
+}
+
 // A small level stepped for a long time: walls all round, bricks, stars and
 // balls with spin; every body must stay finite and on its plane.
 TEST_F(StepTest, TenThousandStepsStayFinite) {
