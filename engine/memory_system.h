@@ -10,11 +10,20 @@
 // Descriptors live outside the regions (C heap). One lock guards everything:
 // libraries may allocate from their own threads.
 //
+// The free list's order decides which block a request gets (freed blocks go to
+// the front, a split block's rest takes its place). Each region also indexes its
+// free blocks in that order, so that the first one that fits is found in
+// logarithmic time instead of by walking the list: the index chooses exactly the
+// block the walk would. Its nodes live in the free blocks' own payloads, so the
+// index never allocates.
+//
 // The allocator object needs no constructor code (constant-initialised, regions
 // are made on demand), so it works before any static constructor runs. The
 // global one is never torn down: exit-time destructors may still free into it.
-// With ZARVO_SYSTEM_HEAP (sanitizer and fuzz builds) Alloc and Free use the C heap
-// (malloc alignment, exact sizes), so that the sanitizer sees every block.
+// With ZARVO_SYSTEM_HEAP (sanitizer and fuzz builds) the allocator on the system's
+// pages (the global one) uses the C heap (malloc alignment, exact sizes), so
+// that the sanitizer sees every block; one given pages of its own (tests) still
+// cuts them into blocks, so that the pools run under the sanitizers too.
 #include <pthread.h>
 
 #include <cstddef>
@@ -39,12 +48,38 @@ struct block_header {
   uint32_t ListPrev;  // previous block of the free or allocated list
   uint32_t ListNext;  // next block of that list
   int32_t State;      // 0 free, -1 allocated
-  uint32_t Reserved[3];
+  uint32_t Index;     // a free block's place in the free index: kAtFront, kOutside or its node
+  uint32_t Reserved[2];
 };
 static_assert(sizeof(block_header) == 32, "block headers are 32 bytes");
 
+// The free index of a region follows the free list's order. Its first blocks
+// (the last ones freed, which most requests take again at once) are looked at
+// one by one; behind them every block with a payload has a node in a treap whose
+// in-order sequence is the rest of the list, parents' priorities being at least
+// their children's and each node knowing the largest payload below it. Blocks
+// with an empty payload stay outside: they fit only empty requests, and those
+// always take the list's first block. The nodes lie together in memory of their
+// own (so that a search touches few cache lines), numbered from 1; 0 is none.
+struct free_node {
+  uint32_t Left;          // the subtree of blocks nearer the free list's front
+  uint32_t Right;         // the subtree of blocks further back
+  uint32_t Parent;        // 0 for the root
+  uint32_t LeftLargest;   // the largest payload in the left subtree (0 when none), bytes
+  uint32_t RightLargest;  // the same for the right subtree
+  uint32_t Payload;       // the block's payload, bytes
+  uint32_t Priority;      // random heap order that keeps the tree balanced
+  uint32_t Block;         // the block's link
+};
+
 // The descriptor of one region.
 struct heap {
+  // Header `Index` values besides node numbers.
+  static constexpr uint32_t kAtFront = 0;  // among the free list's first blocks
+  static constexpr uint32_t kOutside = 0xFFFFFFFFu;
+  // The most blocks at the front of the free list that have no node.
+  static constexpr uint32_t kFrontBlocks = 8;
+
   unsigned char* Base;     // the region's first byte
   block_header* FreeList;  // the first free block; null when none is free
   block_header* UsedList;  // the newest allocated block
@@ -53,6 +88,16 @@ struct heap {
   uint32_t BlockCount;     // blocks, free and allocated
   heap* Next;              // the next (older) region
   heap* Prev;              // the previous (newer) region
+  uint32_t FrontCount;     // free blocks at the list's front, without a node
+  uint32_t FrontLast;      // the last of them (a link)
+  free_node* Nodes;        // room for a node per 64 bytes of the region, [0] unused
+  std::size_t NodeBytes;   // the size of that room
+  uint32_t NodesUsed;      // the highest node number handed out
+  uint32_t NodesFree;      // a node given back (its Left chains the others); 0 when none
+  uint32_t Root;           // the tree's root
+  uint32_t RootLargest;    // the largest payload in the tree; 0 when it is empty
+  uint32_t First;          // its first node in order (the leftmost)
+  uint32_t Draws;          // priorities drawn so far (they are a hash of this count)
 
   // At least `size` bytes from this region, or null.
   void* Alloc(std::size_t size);
@@ -76,7 +121,7 @@ class memory_system {
 
   constexpr memory_system() = default;
   // Allocators other than the global one (tests) draw regions from `pages`.
-  constexpr explicit memory_system(const page_source& pages) : Pages_(&pages) {}
+  constexpr explicit memory_system(const page_source& pages) : Pages_(&pages), OwnPages_(true) {}
   // Returns every region to the system, whatever is still allocated in them.
   ~memory_system();
   memory_system(const memory_system&) = delete;
@@ -100,7 +145,8 @@ class memory_system {
   void ReleaseRegion(heap* region);
 
   const page_source* Pages_ = &g_system_pages;
-  [[maybe_unused]] pthread_mutex_t Lock_ = PTHREAD_MUTEX_INITIALIZER;  // unused over the C heap
+  [[maybe_unused]] bool OwnPages_ = false;  // pages given at construction
+  pthread_mutex_t Lock_ = PTHREAD_MUTEX_INITIALIZER;
 };
 
 // The program's allocator. Usable from the first instruction of the program on.
