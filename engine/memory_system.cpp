@@ -13,7 +13,11 @@ constexpr int32_t kFree = 0;
 
 void* MapPages(std::size_t bytes) {
   void* const base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return base == MAP_FAILED ? nullptr : base;
+  if (base == MAP_FAILED) return nullptr;
+  // Objects are reached all over a region: large pages save most of the TLB
+  // misses. Only a hint; where the system has none, small pages serve.
+  madvise(base, bytes, MADV_HUGEPAGE);
+  return base;
 }
 
 void UnmapPages(void* base, std::size_t bytes) { munmap(base, bytes); }
@@ -113,186 +117,177 @@ void Unlink(heap& region, block_header*& head, block_header* block) {
 }
 
 // ---- the free index
-//
-// The tree changes in three ways only, each of which keeps its in-order
-// sequence equal to the list's order without comparing anything: a block that
-// moves back out of the front becomes the leftmost node (everything behind it is
-// the tree's already), a split block's rest takes over the block's node, and a
-// block leaving the list leaves the tree.
 
-free_node* NodeAt(const heap& region, uint32_t node) { return region.Nodes + node; }
+constexpr uint32_t kFanOut = heap::kFanOut;
+constexpr uint32_t kNarrowest = 64;  // the fewest positions a tree covers
 
-uint32_t Largest(const free_node& n) {
-  uint32_t largest = n.Payload;
-  if (n.LeftLargest > largest) largest = n.LeftLargest;
-  if (n.RightLargest > largest) largest = n.RightLargest;
+// The levels of a max tree over `width` positions, each starting on a 64-byte
+// line so that a node's entries share one; the entries they take in all.
+uint32_t LevelLayout(uint32_t width, uint32_t* start, uint32_t* size, uint32_t* levels) {
+  uint32_t at = 0, entries = width, level = 0;
+  for (;;) {
+    start[level] = at;
+    size[level] = entries;
+    at += (entries + kFanOut - 1) / kFanOut * kFanOut;
+    ++level;
+    if (entries == 1) break;
+    entries = (entries + kFanOut - 1) / kFanOut;
+  }
+  *levels = level;
+  return at;
+}
+
+// Room for the index of a region of `bytes`: positions for each block that can
+// have one (each spans 64 bytes at least), with their bits and the tree.
+struct index_room {
+  explicit index_room(std::size_t bytes) {
+    widest = kNarrowest;
+    while (widest < bytes / (2 * kGranule) + 2) widest *= 2;
+    uint32_t start[heap::kMostLevels], size[heap::kMostLevels], levels;
+    const uint32_t tree = LevelLayout(static_cast<uint32_t>(widest), start, size, &levels);
+    total = (widest + tree) * sizeof(uint32_t) + widest / 8;
+  }
+  std::size_t widest, total;
+};
+
+void LayOutIndex(heap& region, void* memory, const index_room& room) {
+  region.IndexMemory = memory;
+  region.IndexBytes = room.total;
+  region.AtPosition = static_cast<uint32_t*>(memory);
+  region.InUse = reinterpret_cast<uint64_t*>(region.AtPosition + room.widest);
+  region.Largest = reinterpret_cast<uint32_t*>(region.InUse + room.widest / 64);
+  region.Widest = static_cast<uint32_t>(room.widest);
+  region.Width = kNarrowest;
+  LevelLayout(region.Width, region.LevelStart, region.LevelSize, &region.Levels);
+}
+
+uint32_t GroupLargest(const uint32_t* group) {
+  uint32_t largest = 0;
+  for (uint32_t i = 0; i < kFanOut; ++i) largest = group[i] > largest ? group[i] : largest;
   return largest;
 }
 
-// Where `parent` (none: the region) keeps the largest payload below `child`.
-uint32_t& LargestSlot(heap& region, uint32_t parent, uint32_t child) {
-  if (parent == 0) return region.RootLargest;
-  free_node* const p = NodeAt(region, parent);
-  return p->Left == child ? p->LeftLargest : p->RightLargest;
-}
-
-// The subtree of `node` has a new largest payload: tells the nodes above it, up
-// to the first one whose count stays.
-void RecountUp(heap& region, uint32_t node) {
-  uint32_t largest = Largest(*NodeAt(region, node));
-  for (;;) {
-    const uint32_t parent = NodeAt(region, node)->Parent;
-    uint32_t& slot = LargestSlot(region, parent, node);
-    if (slot == largest) return;
-    slot = largest;
-    if (parent == 0) return;
-    node = parent;
-    largest = Largest(*NodeAt(region, node));
-  }
-}
-
-// Hangs `child` (may be none) where `old` hung below `parent` (none: the root).
-void Replace(heap& region, uint32_t parent, uint32_t old, uint32_t child) {
-  if (parent == 0) {
-    region.Root = child;
-  } else if (free_node* const p = NodeAt(region, parent); p->Left == old) {
-    p->Left = child;
-  } else {
-    p->Right = child;
-  }
-  if (child != 0) NodeAt(region, child)->Parent = parent;
-}
-
-// Lifts a node above its parent; the order stays, and so does the largest
-// payload of the two together.
-void RotateUp(heap& region, uint32_t node) {
-  free_node* const n = NodeAt(region, node);
-  const uint32_t parent = n->Parent;
-  free_node* const p = NodeAt(region, parent);
-  Replace(region, p->Parent, parent, node);
-  uint32_t moved;
-  if (p->Left == node) {
-    moved = p->Left = n->Right;
-    p->LeftLargest = n->RightLargest;
-    n->Right = parent;
-    n->RightLargest = Largest(*p);
-  } else {
-    moved = p->Right = n->Left;
-    p->RightLargest = n->LeftLargest;
-    n->Left = parent;
-    n->LeftLargest = Largest(*p);
-  }
-  if (moved != 0) NodeAt(region, moved)->Parent = parent;
-  p->Parent = node;
-}
-
-// Priorities are a hash of a count, so that runs repeat exactly.
-uint32_t DrawPriority(heap& region) {
-  uint32_t x = ++region.Draws;
-  x ^= x >> 16;
-  x *= 0x7FEB352Du;
-  x ^= x >> 15;
-  x *= 0x846CA68Bu;
-  x ^= x >> 16;
-  return x;
-}
-
-// `block` (with a payload) becomes the tree's first node.
-void TreePushFront(heap& region, block_header* block, uint32_t payload) {
-  uint32_t node = region.NodesFree;
-  if (node != 0) {
-    region.NodesFree = NodeAt(region, node)->Left;
-  } else {
-    node = ++region.NodesUsed;  // the room holds as many nodes as can ever be needed
-  }
-  block->Index = node;
-  free_node* const n = NodeAt(region, node);
-  *n = free_node{0, 0, region.First, 0, 0, payload, DrawPriority(region), LinkOf(region, block)};
-  if (region.First == 0) {
-    region.Root = node;
-  } else {
-    NodeAt(region, region.First)->Left = node;
-  }
-  region.First = node;
-  while (n->Parent != 0 && NodeAt(region, n->Parent)->Priority < n->Priority) RotateUp(region, node);
-  // The counts above do not know the new payload yet.
-  for (uint32_t child = node, parent = n->Parent;; child = parent, parent = NodeAt(region, parent)->Parent) {
-    uint32_t& slot = LargestSlot(region, parent, child);
-    if (slot >= payload) break;
-    slot = payload;
-    if (parent == 0) break;
-  }
-}
-
-// The node after `node` in order; 0 after the last.
-uint32_t Successor(const heap& region, uint32_t node) {
-  const free_node* n = NodeAt(region, node);
-  if (n->Right != 0) {
-    node = n->Right;
-    while (NodeAt(region, node)->Left != 0) node = NodeAt(region, node)->Left;
-    return node;
-  }
-  while (n->Parent != 0 && NodeAt(region, n->Parent)->Right == node) {
-    node = n->Parent;
-    n = NodeAt(region, node);
-  }
-  return n->Parent;
-}
-
-void TreeErase(heap& region, uint32_t node) {
-  free_node* const n = NodeAt(region, node);
-  if (region.First == node) region.First = Successor(region, node);
-  // Sink the node until it has one child at most, keeping the priorities' order.
-  while (n->Left != 0 && n->Right != 0) {
-    const bool left_up = NodeAt(region, n->Left)->Priority >= NodeAt(region, n->Right)->Priority;
-    RotateUp(region, left_up ? n->Left : n->Right);
-  }
-  const uint32_t parent = n->Parent;
-  const bool left = n->Left != 0;
-  uint32_t& slot = LargestSlot(region, parent, node);
-  Replace(region, parent, node, left ? n->Left : n->Right);
-  const uint32_t below = left ? n->LeftLargest : n->RightLargest;
-  if (slot != below) {
-    slot = below;
-    if (parent != 0) RecountUp(region, parent);
-  }
-  n->Left = region.NodesFree;
-  region.NodesFree = node;
-}
-
-// The rest of a split block takes over the block's node with its smaller payload.
-void TreeTakeOver(heap& region, uint32_t node, block_header* rest, uint32_t payload) {
-  free_node* const n = NodeAt(region, node);
-  rest->Index = node;
-  n->Block = LinkOf(region, rest);
-  n->Payload = payload;
-  RecountUp(region, node);
-}
-
-// The first tree block with at least `need` (> 0) payload bytes; null when none.
-block_header* TreeFirstFit(const heap& region, uint32_t need) {
-  if (region.RootLargest < need) return nullptr;
-  for (uint32_t node = region.Root; node != 0;) {
-    const free_node* const n = NodeAt(region, node);
-    if (n->LeftLargest >= need) {
-      node = n->Left;
-    } else if (n->Payload >= need) {
-      return BlockAt(region, n->Block);
+// Sets the leaf of `position`, and the nodes above it up to the first that stays.
+void SetLeaf(heap& region, uint32_t position, uint32_t payload) {
+  uint32_t* level = region.Largest;
+  uint32_t index = position;
+  uint32_t before = level[index];
+  uint32_t after = payload;
+  level[index] = after;
+  for (uint32_t k = 1; k < region.Levels; ++k) {
+    uint32_t* const up = region.Largest + region.LevelStart[k];
+    const uint32_t group = index / kFanOut;
+    const uint32_t entry = up[group];
+    uint32_t next;
+    if (after > entry) {
+      next = after;
+    } else if (before < entry || after == entry) {
+      return;  // the group's largest is elsewhere, or stays
     } else {
-      node = n->Right;
+      next = GroupLargest(level + group * kFanOut);
+      if (next == entry) return;
     }
+    up[group] = next;
+    before = entry;
+    after = next;
+    level = up;
+    index = group;
   }
-  return nullptr;  // only with counts out of step with the tree
+}
+
+bool InUse(const heap& region, uint32_t position) {
+  return (region.InUse[position / 64] >> (position % 64) & 1) != 0;
+}
+
+void SetInUse(heap& region, uint32_t position, bool in_use) {
+  const uint64_t bit = uint64_t{1} << (position % 64);
+  region.InUse[position / 64] = in_use ? region.InUse[position / 64] | bit : region.InUse[position / 64] & ~bit;
+}
+
+// Gives the placed blocks positions 0, 1, ... in their order (telling their
+// headers), in a tree about twice as wide as they need, and builds the tree anew.
+void Renumber(heap& region) {
+  uint32_t* const leaves = region.Largest;
+  uint32_t count = 0;
+  for (uint32_t position = 0; position < region.Positions; ++position) {
+    if (!InUse(region, position)) continue;
+    const uint32_t link = region.AtPosition[position];
+    region.AtPosition[count] = link;
+    leaves[count] = leaves[position];
+    BlockAt(region, link)->Position = count++;
+  }
+  uint32_t width = kNarrowest;
+  while (width < 2 * count && width < region.Widest) width *= 2;
+  for (uint32_t word = 0; word < width / 64; ++word) {
+    const uint32_t first = word * 64;
+    region.InUse[word] = count >= first + 64 ? ~uint64_t{0} : count > first ? (uint64_t{1} << (count - first)) - 1 : 0;
+  }
+  for (uint32_t position = count; position < width; ++position) leaves[position] = 0;
+  LevelLayout(width, region.LevelStart, region.LevelSize, &region.Levels);
+  for (uint32_t k = 1; k < region.Levels; ++k) {
+    const uint32_t* const below = region.Largest + region.LevelStart[k - 1];
+    uint32_t* const level = region.Largest + region.LevelStart[k];
+    const uint32_t padded = (region.LevelSize[k] + kFanOut - 1) / kFanOut * kFanOut;
+    for (uint32_t i = 0; i < padded; ++i) level[i] = i < region.LevelSize[k] ? GroupLargest(below + i * kFanOut) : 0;
+  }
+  region.Width = width;
+  region.Positions = count;
+}
+
+// `block` (with a payload) leaves the front and takes the next position.
+void PlaceBlock(heap& region, block_header* block, uint32_t payload) {
+  if (region.Positions == region.Width) Renumber(region);  // the room always has a position more
+  const uint32_t position = region.Positions++;
+  block->Index = heap::kPlaced;
+  block->Position = position;
+  region.AtPosition[position] = LinkOf(region, block);
+  SetInUse(region, position, true);
+  region.PlacedCount += 1;
+  SetLeaf(region, position, payload);
+}
+
+// The leaf stays as it is until a search comes upon it.
+void Unplace(heap& region, const block_header* block) {
+  SetInUse(region, block->Position, false);
+  region.PlacedCount -= 1;
+}
+
+// The rest of a split block takes over the block's position with its smaller payload.
+void PassPlace(heap& region, const block_header* block, block_header* rest, uint32_t payload) {
+  rest->Index = heap::kPlaced;
+  rest->Position = block->Position;
+  region.AtPosition[block->Position] = LinkOf(region, rest);
+  SetLeaf(region, block->Position, payload);
+}
+
+// The first placed block with at least `need` (> 0) payload bytes: the one at
+// the highest position in use that has them; null when none. Leaves of
+// positions given up are cleared as the search comes upon them.
+block_header* PlacedFirstFit(heap& region, uint32_t need) {
+  const uint32_t top = region.LevelStart[region.Levels - 1];
+  while (region.Largest[top] >= need) {
+    uint32_t index = 0;
+    for (uint32_t k = region.Levels - 1; k-- > 0;) {
+      const uint32_t* const group = region.Largest + region.LevelStart[k] + index * kFanOut;
+      uint32_t i = kFanOut;
+      while (i > 0 && group[i - 1] < need) --i;
+      if (i == 0) return nullptr;  // only with nodes out of step with their leaves
+      index = index * kFanOut + i - 1;
+    }
+    if (InUse(region, index)) return BlockAt(region, region.AtPosition[index]);
+    SetLeaf(region, index, 0);
+  }
+  return nullptr;
 }
 
 // The first block of the free list with at least `need` (> 0) payload bytes, or null.
-block_header* FirstFit(const heap& region, uint32_t need) {
+block_header* FirstFit(heap& region, uint32_t need) {
   block_header* block = region.FreeList;
   for (uint32_t i = 0; i < region.FrontCount; ++i) {
     if (region.Payload(block) >= need) return block;
     block = BlockAt(region, block->ListNext);
   }
-  return TreeFirstFit(region, need);
+  return PlacedFirstFit(region, need);
 }
 
 // The block just pushed to the free list's front joins the index there. The
@@ -305,7 +300,7 @@ void IndexPushFront(heap& region, block_header* block) {
   region.FrontLast = last->ListPrev;
   region.FrontCount -= 1;
   if (const uint32_t payload = region.Payload(last); payload != 0) {
-    TreePushFront(region, last, payload);
+    PlaceBlock(region, last, payload);
   } else {
     last->Index = heap::kOutside;
   }
@@ -316,15 +311,15 @@ void IndexErase(heap& region, block_header* block) {
   if (block->Index == heap::kAtFront) {
     region.FrontCount -= 1;
     if (region.FrontLast == LinkOf(region, block)) region.FrontLast = block->ListPrev;
-  } else if (block->Index != heap::kOutside) {
-    TreeErase(region, block->Index);
+  } else if (block->Index == heap::kPlaced) {
+    Unplace(region, block);
   }
 }
 
 // The rest of a split block takes the block's place in the index.
 void IndexTakeOver(heap& region, block_header* block, block_header* rest) {
-  if (block->Index != heap::kAtFront) {
-    TreeTakeOver(region, block->Index, rest, region.Payload(rest));
+  if (block->Index == heap::kPlaced) {
+    PassPlace(region, block, rest, region.Payload(rest));
   } else if (region.FrontLast == LinkOf(region, block)) {
     region.FrontLast = LinkOf(region, rest);
   }
@@ -366,6 +361,7 @@ void* heap::Alloc(std::size_t size) {
     IndexTakeOver(*this, block, rest);
   } else {
     IndexErase(*this, block);
+    if (block_header* const next = Above(block)) next->LowerFree = 0;
   }
 
   block->State = kAllocated;
@@ -382,15 +378,18 @@ bool heap::Free(void* pointer) {
   if (p < Base + kGranule || (p - Base) % kGranule != 0) return false;
   block_header* block = reinterpret_cast<block_header*>(p - kGranule);
   if (block->State != kAllocated) return false;
-  // The neighbours in both lists are read and written below: fetch them all at once.
-  for (const uint32_t link : {block->Below, block->Above, block->ListPrev, block->ListNext}) {
+  // The neighbours read and written below (the lower one only when it is free):
+  // fetch them all at once.
+  const uint32_t lower_link = block->LowerFree != 0 ? block->Below : 0;
+  for (const uint32_t link : {lower_link, block->Above, block->ListPrev, block->ListNext}) {
     if (link != 0) __builtin_prefetch(Base + link - kGranule, 1);
   }
   FreeBytes += Payload(block);
   block->State = kFree;
   Unlink(*this, UsedList, block);
 
-  if (block_header* const lower = Below(block); lower != nullptr && lower->State == kFree) {
+  if (block->LowerFree != 0) {
+    block_header* const lower = Below(block);
     // The lower block leaves the free list, takes this one in, and goes on as the freed block.
     IndexErase(*this, lower);
     Unlink(*this, FreeList, lower);
@@ -400,7 +399,13 @@ bool heap::Free(void* pointer) {
     FreeBytes += kGranule;
     block = lower;
   }
-  if (block_header* const upper = Above(block); upper != nullptr && upper->State == kFree) AbsorbAbove(*this, block);
+  if (block_header* const upper = Above(block); upper != nullptr) {
+    if (upper->State == kFree) {
+      AbsorbAbove(*this, block);
+    } else {
+      upper->LowerFree = 1;
+    }
+  }
 
   PushFront(*this, FreeList, block);
   IndexPushFront(*this, block);
@@ -458,17 +463,15 @@ heap* memory_system::NewRegion(std::size_t need) {
   const std::size_t bytes = need + kGranule > kRegionSize ? need + kGranule : kRegionSize;
   heap* const region = static_cast<heap*>(std::calloc(1, sizeof(heap)));
   if (region == nullptr) return nullptr;
-  // Every free block with a node spans 64 bytes at least.
-  const std::size_t node_bytes = (bytes / (2 * kGranule) + 1) * sizeof(free_node);
-  void* const nodes = MapPages(node_bytes);
-  void* const base = nodes == nullptr ? nullptr : Pages_->Map(bytes);
+  const index_room room(bytes);
+  void* const index = MapPages(room.total);
+  void* const base = index == nullptr ? nullptr : Pages_->Map(bytes);
   if (base == nullptr) {
-    if (nodes != nullptr) UnmapPages(nodes, node_bytes);
+    if (index != nullptr) UnmapPages(index, room.total);
     std::free(region);
     return nullptr;
   }
-  region->Nodes = static_cast<free_node*>(nodes);
-  region->NodeBytes = node_bytes;
+  LayOutIndex(*region, index, room);
   // The region is one free block with an all-zero header.
   std::memset(base, 0, sizeof(block_header));
   region->Base = static_cast<unsigned char*>(base);
@@ -491,6 +494,6 @@ void memory_system::ReleaseRegion(heap* region) {
   }
   if (region->Next != nullptr) region->Next->Prev = region->Prev;
   Pages_->Unmap(region->Base, region->Size);
-  UnmapPages(region->Nodes, region->NodeBytes);
+  UnmapPages(region->IndexMemory, region->IndexBytes);
   std::free(region);
 }

@@ -48,37 +48,38 @@ struct block_header {
   uint32_t ListPrev;  // previous block of the free or allocated list
   uint32_t ListNext;  // next block of that list
   int32_t State;      // 0 free, -1 allocated
-  uint32_t Index;     // a free block's place in the free index: kAtFront, kOutside or its node
-  uint32_t Reserved[2];
+  uint32_t Index;     // where a free block stands in the free index (heap::kAtFront ...)
+  uint32_t LowerFree;  // 1 when the block just below is free (a free block never has a free neighbour)
+  uint32_t Position;   // a placed free block's position in the free index
 };
 static_assert(sizeof(block_header) == 32, "block headers are 32 bytes");
 
 // The free index of a region follows the free list's order. Its first blocks
 // (the last ones freed, which most requests take again at once) are looked at
-// one by one; behind them every block with a payload has a node in a treap whose
-// in-order sequence is the rest of the list, parents' priorities being at least
-// their children's and each node knowing the largest payload below it. Blocks
-// with an empty payload stay outside: they fit only empty requests, and those
-// always take the list's first block. The nodes lie together in memory of their
-// own (so that a search touches few cache lines), numbered from 1; 0 is none.
-struct free_node {
-  uint32_t Left;          // the subtree of blocks nearer the free list's front
-  uint32_t Right;         // the subtree of blocks further back
-  uint32_t Parent;        // 0 for the root
-  uint32_t LeftLargest;   // the largest payload in the left subtree (0 when none), bytes
-  uint32_t RightLargest;  // the same for the right subtree
-  uint32_t Payload;       // the block's payload, bytes
-  uint32_t Priority;      // random heap order that keeps the tree balanced
-  uint32_t Block;         // the block's link
-};
+// one by one. Every block with a payload behind them has a position, kept in its
+// header: positions count up as blocks move back out of the front, so the
+// list's order behind the front is that of falling positions (a split block's
+// rest takes over the block's position). A max tree over the positions, 16
+// entries to a node, finds the highest one with enough payload, which is the
+// first block of the list that fits. Its leaves hold the payloads; a position
+// given up keeps its leaf until a search comes upon it (a bit per position tells
+// which are in use), so that freeing a block touches nothing of the index but
+// its neighbours' headers and that bit. When the positions run out they are
+// renumbered in order. Blocks with an empty payload stay outside: they fit only
+// empty requests, and those always take the list's first block. The tree lies
+// in memory the allocator maps for the region.
 
 // The descriptor of one region.
 struct heap {
-  // Header `Index` values besides node numbers.
+  // Header `Index` values: where a free block stands in the free index.
   static constexpr uint32_t kAtFront = 0;  // among the free list's first blocks
-  static constexpr uint32_t kOutside = 0xFFFFFFFFu;
-  // The most blocks at the front of the free list that have no node.
+  static constexpr uint32_t kPlaced = 1;   // behind them, with a position
+  static constexpr uint32_t kOutside = 2;  // behind them, with an empty payload
+  // The most blocks at the front of the free list.
   static constexpr uint32_t kFrontBlocks = 8;
+  // Entries of a max tree node, and the most levels a tree can have.
+  static constexpr uint32_t kFanOut = 16;
+  static constexpr uint32_t kMostLevels = 8;
 
   unsigned char* Base;     // the region's first byte
   block_header* FreeList;  // the first free block; null when none is free
@@ -88,16 +89,20 @@ struct heap {
   uint32_t BlockCount;     // blocks, free and allocated
   heap* Next;              // the next (older) region
   heap* Prev;              // the previous (newer) region
-  uint32_t FrontCount;     // free blocks at the list's front, without a node
+  uint32_t FrontCount;     // free blocks at the list's front
   uint32_t FrontLast;      // the last of them (a link)
-  free_node* Nodes;        // room for a node per 64 bytes of the region, [0] unused
-  std::size_t NodeBytes;   // the size of that room
-  uint32_t NodesUsed;      // the highest node number handed out
-  uint32_t NodesFree;      // a node given back (its Left chains the others); 0 when none
-  uint32_t Root;           // the tree's root
-  uint32_t RootLargest;    // the largest payload in the tree; 0 when it is empty
-  uint32_t First;          // its first node in order (the leftmost)
-  uint32_t Draws;          // priorities drawn so far (they are a hash of this count)
+  uint32_t* AtPosition;    // the link of the block at each position in use
+  uint64_t* InUse;         // a bit for each position
+  uint32_t* Largest;       // the max tree's levels, leaves first
+  uint32_t LevelStart[kMostLevels];  // where each level begins in `Largest`
+  uint32_t LevelSize[kMostLevels];   // its entries
+  uint32_t Levels;         // levels of the tree (the last has one entry)
+  void* IndexMemory;       // the mapping that holds the index
+  std::size_t IndexBytes;
+  uint32_t Widest;         // the most positions that room was made for
+  uint32_t Width;          // positions the tree covers now
+  uint32_t Positions;      // positions handed out since the last renumbering
+  uint32_t PlacedCount;    // blocks with a position
 
   // At least `size` bytes from this region, or null.
   void* Alloc(std::size_t size);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -62,8 +63,8 @@ inline const block_header* LinkedBlock(const heap& region, uint32_t link) {
 }
 
 // Checks the free index against the free list: the first blocks of the list are
-// the front, the tree holds the others that have a payload, in list order, with
-// its priorities, links and largest payloads right.
+// the front; the others that have a payload are placed, at positions that fall
+// along the list, and every node of the max tree is the largest of its entries.
 inline void CheckIndex(const heap& region) {
   block_list list;
   for (const block_header* b = region.FreeList; b != nullptr && list.size() <= region.BlockCount;
@@ -77,46 +78,56 @@ inline void CheckIndex(const heap& region) {
   if (front > 0) {
     EXPECT_EQ(LinkedBlock(region, region.FrontLast), list[front - 1]);
   }
-  block_list behind;
+  uint32_t placed = 0;
+  uint32_t last_position = UINT32_MAX;
   for (std::size_t i = front; i < list.size(); ++i) {
-    if (region.Payload(list[i]) == 0) {
-      EXPECT_EQ(list[i]->Index, heap::kOutside);
-    } else {
-      behind.push_back(list[i]);
+    const block_header* b = list[i];
+    if (region.Payload(b) == 0) {
+      EXPECT_EQ(b->Index, heap::kOutside);
+      continue;
+    }
+    EXPECT_EQ(b->Index, heap::kPlaced);
+    EXPECT_LT(b->Position, last_position) << "positions fall along the list";
+    ASSERT_LT(b->Position, region.Positions);
+    EXPECT_EQ(LinkedBlock(region, region.AtPosition[b->Position]), b);
+    EXPECT_EQ(region.Largest[b->Position], region.Payload(b)) << "the leaf holds the payload";
+    EXPECT_TRUE((region.InUse[b->Position / 64] >> (b->Position % 64) & 1) != 0);
+    last_position = b->Position;
+    ++placed;
+  }
+  EXPECT_EQ(placed, region.PlacedCount);
+  ASSERT_LE(region.Positions, region.Width);
+  ASSERT_LE(region.Width, region.Widest);
+  // Positions in use are the placed blocks' (seen above); the leaves of the
+  // others are left to searches, and those never handed out are empty.
+  uint32_t used = 0;
+  for (uint32_t p = 0; p < region.Width; ++p) {
+    const bool in_use = (region.InUse[p / 64] >> (p % 64) & 1) != 0;
+    if (p >= region.Positions) {
+      EXPECT_FALSE(in_use) << "position " << p << " was never handed out";
+      EXPECT_EQ(region.Largest[p], 0u) << "leaf " << p;
+    }
+    used += in_use ? 1 : 0;
+  }
+  EXPECT_EQ(used, placed);
+  ASSERT_GE(region.Levels, 2u);
+  EXPECT_EQ(region.LevelSize[0], region.Width);
+  EXPECT_EQ(region.LevelSize[region.Levels - 1], 1u);
+  for (uint32_t k = 1; k < region.Levels; ++k) {
+    const uint32_t* below = region.Largest + region.LevelStart[k - 1];
+    const uint32_t* level = region.Largest + region.LevelStart[k];
+    for (uint32_t i = 0; i < region.LevelSize[k]; ++i) {
+      uint32_t largest = 0;
+      for (uint32_t j = i * heap::kFanOut; j < (i + 1) * heap::kFanOut; ++j) {
+        if (j < region.LevelSize[k - 1]) {
+          largest = std::max(largest, below[j]);
+        } else {
+          EXPECT_EQ(below[j], 0u) << "padding stays empty";
+        }
+      }
+      EXPECT_EQ(level[i], largest) << "level " << k << " node " << i;
     }
   }
-  // In order through the tree, checking every node on the way.
-  block_list in_order;
-  uint32_t nodes = 0;
-  auto visit = [&](auto&& self, uint32_t node, uint32_t parent) -> uint32_t {
-    if (node == 0 || nodes > region.BlockCount) return 0;
-    ++nodes;
-    const free_node& n = region.Nodes[node];
-    EXPECT_EQ(n.Parent, parent);
-    if (parent != 0) {
-      EXPECT_LE(n.Priority, region.Nodes[parent].Priority) << "heap order of the priorities";
-    }
-    const uint32_t left = self(self, n.Left, node);
-    const block_header* b = LinkedBlock(region, n.Block);
-    in_order.push_back(b);
-    const uint32_t right = self(self, n.Right, node);
-    EXPECT_EQ(n.LeftLargest, left);
-    EXPECT_EQ(n.RightLargest, right);
-    if (b != nullptr) {
-      EXPECT_EQ(b->Index, node);
-      EXPECT_EQ(b->State, 0);
-      EXPECT_EQ(n.Payload, region.Payload(b));
-    }
-    return std::max({n.Payload, left, right});
-  };
-  EXPECT_EQ(visit(visit, region.Root, 0), region.RootLargest);
-  EXPECT_EQ(in_order, behind) << "the tree's order is the free list's";
-  uint32_t first = region.Root;
-  while (first != 0 && region.Nodes[first].Left != 0) first = region.Nodes[first].Left;
-  EXPECT_EQ(region.First, first);
-  // Every node handed out is in the tree or among the ones given back.
-  for (uint32_t n = region.NodesFree; n != 0 && nodes <= region.NodesUsed; n = region.Nodes[n].Left) ++nodes;
-  EXPECT_EQ(nodes, region.NodesUsed);
 }
 
 // Walks a region in address order and checks every invariant that links it.
@@ -130,6 +141,7 @@ inline uint32_t CheckRegion(const heap& region) {
   while (b != nullptr) {
     ++blocks;
     EXPECT_EQ(region.Below(b), prev);
+    EXPECT_EQ(b->LowerFree, prev != nullptr && prev->State == 0 ? 1u : 0u);
     EXPECT_TRUE(b->State == 0 || b->State == -1) << b->State;
     EXPECT_EQ(region.Payload(b) % kHeader, 0u);
     if (b->State == 0) {
