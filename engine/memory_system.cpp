@@ -13,10 +13,14 @@ constexpr int32_t kFree = 0;
 
 void* MapPages(std::size_t bytes) {
   void* const base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (base == MAP_FAILED) return nullptr;
+  return base == MAP_FAILED ? nullptr : base;
+}
+
+void* MapRegionPages(std::size_t bytes) {
+  void* const base = MapPages(bytes);
   // Objects are reached all over a region: large pages save most of the TLB
   // misses. Only a hint; where the system has none, small pages serve.
-  madvise(base, bytes, MADV_HUGEPAGE);
+  if (base != nullptr) madvise(base, bytes, MADV_HUGEPAGE);
   return base;
 }
 
@@ -57,7 +61,7 @@ global_allocator s_global;
 
 }  // namespace
 
-const page_source g_system_pages = {MapPages, UnmapPages};
+const page_source g_system_pages = {MapRegionPages, UnmapPages};
 memory_system& g_memory_system = s_global.Value;
 
 // ---- one region
@@ -359,10 +363,12 @@ void* heap::Alloc(std::size_t size) {
     FreeBytes -= kGranule;
     BlockCount += 1;
     IndexTakeOver(*this, block, rest);
+    block->UpperFree = 1;
   } else {
     IndexErase(*this, block);
     if (block_header* const next = Above(block)) next->LowerFree = 0;
   }
+  if (block_header* const lower = Below(block)) lower->UpperFree = 0;
 
   block->State = kAllocated;
   FreeBytes -= Payload(block);
@@ -378,17 +384,17 @@ bool heap::Free(void* pointer) {
   if (p < Base + kGranule || (p - Base) % kGranule != 0) return false;
   block_header* block = reinterpret_cast<block_header*>(p - kGranule);
   if (block->State != kAllocated) return false;
-  // The neighbours read and written below (the lower one only when it is free):
-  // fetch them all at once.
-  const uint32_t lower_link = block->LowerFree != 0 ? block->Below : 0;
-  for (const uint32_t link : {lower_link, block->Above, block->ListPrev, block->ListNext}) {
+  // The neighbours in both lists are written below: fetch them all at once.
+  for (const uint32_t link : {block->Below, block->Above, block->ListPrev, block->ListNext}) {
     if (link != 0) __builtin_prefetch(Base + link - kGranule, 1);
   }
+  const bool lower_free = block->LowerFree != 0;
+  const bool upper_free = block->UpperFree != 0;
   FreeBytes += Payload(block);
   block->State = kFree;
   Unlink(*this, UsedList, block);
 
-  if (block->LowerFree != 0) {
+  if (lower_free) {
     block_header* const lower = Below(block);
     // The lower block leaves the free list, takes this one in, and goes on as the freed block.
     IndexErase(*this, lower);
@@ -399,13 +405,11 @@ bool heap::Free(void* pointer) {
     FreeBytes += kGranule;
     block = lower;
   }
-  if (block_header* const upper = Above(block); upper != nullptr) {
-    if (upper->State == kFree) {
-      AbsorbAbove(*this, block);
-    } else {
-      upper->LowerFree = 1;
-    }
-  }
+  if (upper_free) AbsorbAbove(*this, block);
+  // Both neighbours are allocated now; they learn that this block is free.
+  block->LowerFree = block->UpperFree = 0;
+  if (block_header* const upper = Above(block)) upper->LowerFree = 1;
+  if (block_header* const lower = Below(block)) lower->UpperFree = 1;
 
   PushFront(*this, FreeList, block);
   IndexPushFront(*this, block);

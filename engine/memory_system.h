@@ -36,7 +36,7 @@ struct page_source {
   void* (*Map)(std::size_t bytes);  // null when the system refuses
   void (*Unmap)(void* base, std::size_t bytes);
 };
-// mmap and munmap.
+// mmap (asking for large pages) and munmap.
 extern const page_source g_system_pages;
 
 // The 32-byte header in front of every block. Links are offsets of a block's
@@ -48,9 +48,14 @@ struct block_header {
   uint32_t ListPrev;  // previous block of the free or allocated list
   uint32_t ListNext;  // next block of that list
   int32_t State;      // 0 free, -1 allocated
-  uint32_t Index;     // where a free block stands in the free index (heap::kAtFront ...)
-  uint32_t LowerFree;  // 1 when the block just below is free (a free block never has a free neighbour)
-  uint32_t Position;   // a placed free block's position in the free index
+  // Which neighbours are free (a free block never has a free neighbour), so
+  // that a free reads a neighbour's header only to merge with it.
+  uint8_t LowerFree;  // 1 when the block just below is free
+  uint8_t UpperFree;  // 1 when the block just above is free
+  uint8_t Index;      // where a free block stands in the free index (heap::kAtFront ...)
+  uint8_t Spare;
+  uint32_t Position;  // a placed free block's position in the free index
+  uint32_t Reserved;
 };
 static_assert(sizeof(block_header) == 32, "block headers are 32 bytes");
 
@@ -72,9 +77,9 @@ static_assert(sizeof(block_header) == 32, "block headers are 32 bytes");
 // The descriptor of one region.
 struct heap {
   // Header `Index` values: where a free block stands in the free index.
-  static constexpr uint32_t kAtFront = 0;  // among the free list's first blocks
-  static constexpr uint32_t kPlaced = 1;   // behind them, with a position
-  static constexpr uint32_t kOutside = 2;  // behind them, with an empty payload
+  static constexpr uint8_t kAtFront = 0;  // among the free list's first blocks
+  static constexpr uint8_t kPlaced = 1;   // behind them, with a position
+  static constexpr uint8_t kOutside = 2;  // behind them, with an empty payload
   // The most blocks at the front of the free list.
   static constexpr uint32_t kFrontBlocks = 8;
   // Entries of a max tree node, and the most levels a tree can have.

@@ -154,6 +154,7 @@ inline uint32_t CheckRegion(const heap& region) {
     prev_free = b->State == 0;
     prev = b;
     const block_header* next = region.Above(b);
+    EXPECT_EQ(b->UpperFree, next != nullptr && next->State == 0 ? 1u : 0u);
     if (next == nullptr) {
       EXPECT_EQ(reinterpret_cast<const unsigned char*>(b) + kHeader + region.Payload(b), region.Base + region.Size);
     }
