@@ -12,10 +12,10 @@
 //
 // The free list's order decides which block a request gets (freed blocks go to
 // the front, a split block's rest takes its place). Each region also indexes its
-// free blocks in that order, so that the first one that fits is found in
-// logarithmic time instead of by walking the list: the index chooses exactly the
-// block the walk would. Its nodes live in the free blocks' own payloads, so the
-// index never allocates.
+// free blocks in that order (see heap), so that the first one that fits is found
+// in a few steps instead of by walking the list: the index chooses exactly the
+// block the walk would. It lives in the block headers and in memory the
+// allocator maps for each region itself, so it never allocates.
 //
 // The allocator object needs no constructor code (constant-initialised, regions
 // are made on demand), so it works before any static constructor runs. The

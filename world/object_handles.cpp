@@ -159,7 +159,8 @@ class handle_index {
     if (*scan || !Ready_.Lowest(index)) return false;
     auto& slots = g_memory_system.object_handles;
     if (*index >= slots.Size() || !Reusable(g_memory_system.handle_stamp, slots[*index])) {
-      // Out of step with the table (changed behind its back): read it again.
+      // Not reusable after all (its age went past 2^32, or the table was
+      // changed behind the index's back): read the table again.
       Valid_ = false;
       *scan = !Sync();
       if (*scan || !Ready_.Lowest(index)) return false;
@@ -167,7 +168,7 @@ class handle_index {
     Ready_.Erase(*index);
     return true;
   }
-  // Slot `index` was appended to the table.
+  // A slot was appended to the table.
   void Appended() {
     if (!Valid_) return;
     const auto& slots = g_memory_system.object_handles;
@@ -225,8 +226,7 @@ class handle_index {
         return false;
       }
     }
-    std::stable_sort(Queue_, Queue_ + QueueCount_,
-                     [](const release& a, const release& b) { return a.Released < b.Released; });
+    std::sort(Queue_, Queue_ + QueueCount_, [](const release& a, const release& b) { return a.Released < b.Released; });
     Table_ = slots.Begin();
     Count_ = slots.Size();
     SeenStamp_ = stamp;

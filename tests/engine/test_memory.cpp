@@ -24,10 +24,9 @@ const block_header* HeaderOf(const void* p) {
 
 class Pool : public ::testing::Test {
  protected:
+  // The allocator under test has pages of its own: it cuts them into blocks in
+  // the sanitizer builds as well.
   void SetUp() override {
-#if defined(ZARVO_SYSTEM_HEAP)
-    GTEST_SKIP() << "the pools are replaced by the C heap in this build";
-#endif
     g_pages = page_log{};
   }
   void TearDown() override {
