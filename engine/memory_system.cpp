@@ -1,5 +1,6 @@
 #include "engine/memory_system.h"
 
+#include <sched.h>
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -31,15 +32,29 @@ constexpr uint32_t RoundUp(std::size_t size) {
   return static_cast<uint32_t>((size + kGranule - 1) & ~static_cast<std::size_t>(kGranule - 1));
 }
 
+// A spin lock: the game allocates from one thread, so the lock is nearly always
+// free, and taking and leaving it costs one atomic exchange and one store. A
+// thread that finds it held yields after a short spin, so that it does not keep
+// the holder from running.
 class lock_guard {
  public:
-  explicit lock_guard(pthread_mutex_t& mutex) : Mutex_(mutex) { pthread_mutex_lock(&Mutex_); }
-  ~lock_guard() { pthread_mutex_unlock(&Mutex_); }
+  explicit lock_guard(std::atomic<uint32_t>& lock) : Lock_(lock) {
+    for (int spins = 0; Lock_.exchange(1, std::memory_order_acquire) != 0;) {
+      while (Lock_.load(std::memory_order_relaxed) != 0) {
+        if (++spins < 64) {
+          __builtin_ia32_pause();
+        } else {
+          sched_yield();
+        }
+      }
+    }
+  }
+  ~lock_guard() { Lock_.store(0, std::memory_order_release); }
   lock_guard(const lock_guard&) = delete;
   lock_guard& operator=(const lock_guard&) = delete;
 
  private:
-  pthread_mutex_t& Mutex_;
+  std::atomic<uint32_t>& Lock_;
 };
 
 // The global allocator is never destroyed: objects destroyed at exit, and

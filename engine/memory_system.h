@@ -24,8 +24,7 @@
 // pages (the global one) uses the C heap (malloc alignment, exact sizes), so
 // that the sanitizer sees every block; one given pages of its own (tests) still
 // cuts them into blocks, so that the pools run under the sanitizers too.
-#include <pthread.h>
-
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -156,7 +155,7 @@ class memory_system {
 
   const page_source* Pages_ = &g_system_pages;
   [[maybe_unused]] bool OwnPages_ = false;  // pages given at construction
-  pthread_mutex_t Lock_ = PTHREAD_MUTEX_INITIALIZER;
+  std::atomic<uint32_t> Lock_{0};  // 1 while a thread is inside
 };
 
 // The program's allocator. Usable from the first instruction of the program on.
