@@ -4,6 +4,7 @@
 // step frees a random live block and allocates one of a random size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -40,6 +41,12 @@ const plan& Plan() {
     return out;
   }();
   return p;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
 }
 
 struct pool_heap {
@@ -96,28 +103,31 @@ void BM_AllocFreePair(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_AllocFreePair, pool_heap)->Name("pool/alloc_free_pair");
 BENCHMARK_TEMPLATE(BM_AllocFreePair, c_heap)->Name("glibc/alloc_free_pair");
 
-// Both heaps on the same steps, timed alike, and their ratio.
+// Both heaps on the same steps, timed alike in batches taken in turn; the
+// figures are the medians over the batches, so that a burst of load on a busy
+// machine that falls on one side only does not decide them. (Batches much
+// shorter would time mostly the caches refilling after the other heap's turn.)
 void BM_PoolOverMalloc(benchmark::State& state) {
   constexpr std::size_t kBatch = 100000;
   workload<pool_heap> pool;
   workload<c_heap> c;
   pool.Steps(kLive);
   c.Steps(kLive);
-  double pool_ns = 0, c_ns = 0;
+  std::vector<double> pool_ns, c_ns, ratios;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     pool.Steps(kBatch);
     const auto t1 = std::chrono::steady_clock::now();
     c.Steps(kBatch);
     const auto t2 = std::chrono::steady_clock::now();
-    pool_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    c_ns += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    pool_ns.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / kBatch);
+    c_ns.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count() / kBatch);
+    ratios.push_back(pool_ns.back() / c_ns.back());
   }
-  const double pairs = static_cast<double>(state.iterations()) * kBatch;
-  state.counters["pool_ns_per_pair"] = pool_ns / pairs;
-  state.counters["glibc_ns_per_pair"] = c_ns / pairs;
-  state.counters["pool_over_glibc"] = pool_ns / c_ns;
+  state.counters["pool_ns_per_pair"] = Median(pool_ns);
+  state.counters["glibc_ns_per_pair"] = Median(c_ns);
+  state.counters["pool_over_glibc"] = Median(ratios);
 }
-BENCHMARK(BM_PoolOverMalloc)->Name("pool_vs_glibc/ratio")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PoolOverMalloc)->Name("pool_vs_glibc/ratio")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -28,5 +28,12 @@ bool Insert(uint32_t position, uintptr_t value);
 game_object* Resolve(uint32_t handle);
 // The step of the frame loop: stamp := (stamp + 1) | 1.
 void AdvanceStamp();
+// Acquire finds reusable slots through an index of the table; it notices a
+// table in other storage or of another size, and a stamp set back or far ahead.
+// Whoever writes slots of the table directly calls this afterwards.
+void Reindex();
+// How many times the index was built from the whole table (for tests and
+// benchmarks: ordinary play reads it once).
+uint64_t TableReads();
 
 }  // namespace object_handles

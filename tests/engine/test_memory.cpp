@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <random>
@@ -11,86 +12,11 @@
 #include <vector>
 
 #include "engine/memory_system.h"
+#include "memory_checks.h"
 
 namespace {
 
-// Pages for a test allocator: counts what it maps and unmaps, and can refuse.
-struct page_log {
-  int Maps = 0;
-  int Unmaps = 0;
-  std::size_t LastMapped = 0;
-  bool Refuse = false;
-};
-page_log g_pages;
-
-void* TestMap(std::size_t bytes) {
-  if (g_pages.Refuse) return nullptr;
-  ++g_pages.Maps;
-  g_pages.LastMapped = bytes;
-  return g_system_pages.Map(bytes);
-}
-
-void TestUnmap(void* base, std::size_t bytes) {
-  ++g_pages.Unmaps;
-  g_system_pages.Unmap(base, bytes);
-}
-
-const page_source k_test_pages = {TestMap, TestUnmap};
-
-constexpr std::size_t kHeader = memory_system::kGranule;
-
-// Walks a region in address order and checks every invariant that links it.
-// Returns the number of blocks; records failures through gtest.
-uint32_t CheckRegion(const heap& region) {
-  uint32_t blocks = 0, free_blocks = 0, used_blocks = 0;
-  uint64_t free_bytes = 0;
-  const block_header* prev = nullptr;
-  const block_header* b = reinterpret_cast<const block_header*>(region.Base);
-  bool prev_free = false;
-  while (b != nullptr) {
-    ++blocks;
-    EXPECT_EQ(region.Below(b), prev);
-    EXPECT_TRUE(b->State == 0 || b->State == -1) << b->State;
-    EXPECT_EQ(region.Payload(b) % kHeader, 0u);
-    if (b->State == 0) {
-      EXPECT_FALSE(prev_free) << "two free neighbours were not merged";
-      ++free_blocks;
-      free_bytes += region.Payload(b);
-    } else {
-      ++used_blocks;
-    }
-    prev_free = b->State == 0;
-    prev = b;
-    const block_header* next = region.Above(b);
-    if (next == nullptr) {
-      EXPECT_EQ(reinterpret_cast<const unsigned char*>(b) + kHeader + region.Payload(b), region.Base + region.Size);
-    }
-    b = next;
-  }
-  EXPECT_EQ(blocks, region.BlockCount);
-  EXPECT_EQ(free_bytes, region.FreeBytes);
-  // Both lists hold exactly the blocks of their state, linked both ways.
-  auto count_list = [&](const block_header* head, int32_t state) {
-    uint32_t n = 0;
-    const block_header* back = nullptr;
-    for (const block_header* x = head; x != nullptr && n <= blocks; ++n) {
-      EXPECT_EQ(x->State, state);
-      EXPECT_EQ(x->ListPrev == 0 ? nullptr : reinterpret_cast<const block_header*>(region.Base + x->ListPrev - kHeader), back);
-      back = x;
-      x = x->ListNext == 0 ? nullptr : reinterpret_cast<const block_header*>(region.Base + x->ListNext - kHeader);
-    }
-    return n;
-  };
-  EXPECT_EQ(count_list(region.FreeList, 0), free_blocks);
-  EXPECT_EQ(count_list(region.UsedList, -1), used_blocks);
-  return blocks;
-}
-
-int RegionCount(const memory_system& m) {
-  int n = 0;
-  for (const heap* h = m.Heaps; h != nullptr; h = h->Next) ++n;
-  return n;
-}
+using namespace memory_checks;
 
 const block_header* HeaderOf(const void* p) {
   return reinterpret_cast<const block_header*>(static_cast<const unsigned char*>(p) - kHeader);
@@ -98,10 +24,9 @@ const block_header* HeaderOf(const void* p) {
 
 class Pool : public ::testing::Test {
  protected:
+  // The allocator under test has pages of its own: it cuts them into blocks in
+  // the sanitizer builds as well.
   void SetUp() override {
-#if defined(ZARVO_SYSTEM_HEAP)
-    GTEST_SKIP() << "the pools are replaced by the C heap in this build";
-#endif
     g_pages = page_log{};
   }
   void TearDown() override {
