@@ -14,8 +14,13 @@
 #include "platform/input_source.h"
 #include "platform/render_device.h"
 #include "shell/game_shell.h"
+#include "shell/input_steps.h"
 #include "shell/program_fixture.h"
 #include "shell/screens.h"
+#include "world/game.h"
+#include "world/game_object.h"
+#include "world/object_template.h"
+#include "world/world.h"
 
 namespace {
 
@@ -45,6 +50,27 @@ class ChooserProgram : public program_fixture {
   std::string Folder, ChosenPath;
   bool Chosen = false, Returned = false;
 };
+
+// The chooser's events as the pump hands them out: the devices hear each one
+// as well, as the real keyboard and mouse do.
+file_chooser_dialog::event_source HeardBy(scripted_input_source& devices, file_chooser_dialog::event_source next) {
+  return [&devices, next](platform_event* e, bool wait) {
+    if (!next(e, wait)) return false;
+    if (e->Type == EVENT_KEY) devices.KeyEdge(e->ScanCode, e->Down != 0);
+    if (e->Type == EVENT_BUTTON) devices.Button(e->Button, e->Down != 0);
+    if (e->Type == EVENT_MOTION) devices.MoveCursor(e->X, e->Y);
+    return true;
+  };
+}
+
+// How many objects of `kind` the game's world holds.
+int CountOf(uint32_t kind) {
+  int n = 0;
+  const world& w = *g_game_shell->Game->World;
+  for (const game_object* o = w.Objects.Begin(); o != w.Objects.End(); o = o->Next)
+    if (o->Template && o->Template->KindId == kind) ++n;
+  return n;
+}
 
 TEST_F(ChooserProgram, DrawsWithTheGamesFontAndReturnsTheTypedPath) {
   LinkGameData();
@@ -114,6 +140,89 @@ TEST_F(ChooserProgram, TheChoosersEscapeDoesNotReachTheScreenBelow) {
   EXPECT_TRUE(options);
   EXPECT_TRUE(options_after_chooser);
   EXPECT_FALSE(options_after_escape);
+}
+
+// The level editor's Save and Load through the built-in chooser, as a
+// designer uses them: the name typed and Enter, a folder that does not
+// exist, Escape, and each deciding key released only after the chooser has
+// gone, so that the release reaches the menu or the editor.
+TEST_F(ChooserProgram, TheEditorSavesAndLoadsThroughIt) {
+  LinkGameData();
+  WriteConfig();
+  scripted_input_source source;
+  Input = &source;
+  Script.Text("mylevel").KeyDown(CHOOSER_KEY_ENTER);
+  Script.Text("missing/x").KeyDown(CHOOSER_KEY_ENTER);
+  Script.KeyDown(CHOOSER_KEY_ESCAPE);
+  Script.Text("mylevel.lev").KeyDown(CHOOSER_KEY_ENTER);
+
+  // At 640 x 480 the palette's first kind (0x101) is at (54, 36) and the
+  // editor menu's items are 50 pixels apart from Play at (300, 25).
+  input_steps steps(source, 5);
+  const auto menu = [] { return g_game_system->Widgets.Find(SCREEN_EDITOR_MENU) != nullptr; };
+  const auto editor = [] { return g_game_system->Widgets.Find(SCREEN_EDITOR) != nullptr; };
+  const auto item = [&](int i) { steps.Click(300, 25 + 50 * i); };
+  constexpr int kSaveItem = 1, kLoadItem = 2, kClearItem = 3;
+  bool saved = false, closed_after_save = false, open_after_failure = false, open_after_escape = false,
+       closed_by_escape = false, cleared = false, loaded = false, closed_after_load = false;
+
+  steps.Chord(0x12);  // E
+  steps.Click(54, 36);
+  steps.Move(200, 150);
+  steps.Click(200, 150);
+  steps.Click(200, 150, 1);
+  steps.Move(600, 450);
+  steps.Tap(CHOOSER_KEY_ESCAPE);
+  item(kSaveItem);
+  steps.Key(CHOOSER_KEY_ENTER, false);
+  steps.Check([&] {
+    saved = PathExists(Path("mylevel.lev").c_str());
+    closed_after_save = !menu() && editor();
+  });
+  steps.Move(610, 450);
+  steps.Tap(CHOOSER_KEY_ESCAPE);
+  item(kSaveItem);
+  steps.Key(CHOOSER_KEY_ENTER, false);
+  steps.Check([&] {
+    open_after_failure = menu();
+    Folder = GetCurrentDirectory();
+  });
+  item(kSaveItem);
+  steps.Key(CHOOSER_KEY_ESCAPE, false);
+  steps.Move(620, 450);
+  steps.Check([&] { open_after_escape = menu(); });
+  steps.Tap(CHOOSER_KEY_ESCAPE);
+  steps.Check([&] { closed_by_escape = !menu() && editor(); });
+  steps.Move(600, 450);
+  steps.Tap(CHOOSER_KEY_ESCAPE);
+  item(kClearItem);
+  steps.Check([&] { cleared = CountOf(0x101) == 0; });
+  steps.Move(610, 450);
+  steps.Tap(CHOOSER_KEY_ESCAPE);
+  item(kLoadItem);
+  steps.Key(CHOOSER_KEY_ENTER, false);
+  steps.Check([&] {
+    loaded = CountOf(0x101) == 1;
+    closed_after_load = !menu() && editor();
+  });
+
+  const program_report r = Run(steps.Passes(), [&](uint64_t pass) {
+    if (pass == 0 && g_game_system) g_game_system->BuiltinFileDialog.Events = HeardBy(source, Script.Source());
+    steps.At(pass);
+  });
+  ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+  EXPECT_TRUE(Script.Finished());
+  EXPECT_FALSE(Script.RanOut);
+  EXPECT_TRUE(saved) << "the typed name with the extension, in the folder the chooser showed";
+  EXPECT_TRUE(closed_after_save);
+  EXPECT_TRUE(open_after_failure);
+  EXPECT_FALSE(Exists("missing"));
+  EXPECT_TRUE(Logged("Cannot save level " + Folder + "/missing/x.lev"));
+  EXPECT_TRUE(open_after_escape) << "the chooser's Escape, released later, does not close the menu";
+  EXPECT_TRUE(closed_by_escape);
+  EXPECT_TRUE(cleared);
+  EXPECT_TRUE(loaded);
+  EXPECT_TRUE(closed_after_load);
 }
 
 TEST_F(ChooserProgram, TheCloseBoxWhileChoosingCancelsAndEndsTheProgram) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "input_steps.h"
 #include "platform/input_source.h"
 #include "program_fixture.h"
 #include "world/brick.h"
@@ -535,42 +536,23 @@ TEST_F(EditorProgram, BuildTestPlaySaveClearAndLoadALevel) {
   chooser.Answer(Path("made"));
   chooser.Answer(Path("made.lev"));
 
-  std::vector<std::function<void()>> steps;
-  const auto move = [&](int32_t x, int32_t y) { steps.push_back([&source, x, y] { source.MoveCursor(x, y); }); };
-  const auto button = [&](int32_t b, bool down) { steps.push_back([&source, b, down] { source.Button(b, down); }); };
-  const auto key = [&](uint8_t scan, bool down) { steps.push_back([&source, scan, down] { source.KeyEdge(scan, down); }); };
-  const auto click = [&](int32_t x, int32_t y, int32_t b = 0) {
-    steps.push_back([&source, x, y, b] {
-      source.MoveCursor(x, y);
-      source.Button(b, true);
-    });
-    button(b, false);
-  };
-  const auto tap = [&](uint8_t scan) {
-    key(scan, true);
-    key(scan, false);
-  };
+  input_steps steps(source, 5);
   // A kind from the palette placed at (x, y), and the follower taken back.
   const auto place = [&](int32_t slot, int32_t x, int32_t y) {
-    click(54 + 50 * slot, 36);
-    move(x, y);
-    click(x, y);
-    click(x, y, 1);
+    steps.Click(54 + 50 * slot, 36);
+    steps.Move(x, y);
+    steps.Click(x, y);
+    steps.Click(x, y, 1);
   };
-  const auto next_page = [&] { click(500, 36); };
-  const auto check = [&](std::function<void()> f) { steps.push_back(std::move(f)); };
+  const auto next_page = [&] { steps.Click(500, 36); };
   const auto editor = [] { return g_game_system->Widgets.Find(SCREEN_EDITOR) != nullptr; };
   const auto the_world = [] { return g_game_shell->Game->World; };
 
   bool opened = false, menu_closed = false, played = false, back = false, saved = false, cleared = false;
   std::vector<placed> built, after_play, loaded;
 
-  key(kKeyLeftShift, true);
-  key(kKeyLeftCtrl, true);
-  tap(0x12);  // E
-  key(kKeyLeftShift, false);
-  key(kKeyLeftCtrl, false);
-  check([&] { opened = editor() && g_game_system->Widgets.Find(SCREEN_MAIN_MENU) == nullptr; });
+  steps.Chord(0x12);  // E
+  steps.Check([&] { opened = editor() && g_game_system->Widgets.Find(SCREEN_MAIN_MENU) == nullptr; });
   place(0, 200, 150);  // 0x101 at (4.45, 6.55)
   next_page();
   place(0, 300, 150);  // 0x10a at (6.05, 6.55)
@@ -587,72 +569,67 @@ TEST_F(EditorProgram, BuildTestPlaySaveClearAndLoadALevel) {
   place(0, 500, 350);  // the big star 0x731 at (9.25, 3.35)
   // Link the brick at (198, 250) to the pendulum: a drag from its link button
   // (10 to the left) to the pendulum.
-  move(200, 250);
-  move(196, 262);
-  button(0, true);
-  move(300, 250);
-  button(0, false);
+  steps.Move(200, 250);
+  steps.Move(196, 262);
+  steps.Button(0, true);
+  steps.Move(300, 250);
+  steps.Button(0, false);
   // The storage box's capsule: its properties button, then the tenth row.
-  move(400, 250);
-  click(396, 262);
-  click(250, 205);
+  steps.Move(400, 250);
+  steps.Click(396, 262);
+  steps.Click(250, 205);
   // The star's colour: green set by a click 67 pixels along its bar, then Escape.
-  move(498, 350);
-  click(496, 362);
-  click(287, 71);
-  tap(kKeyEscape);
+  steps.Move(498, 350);
+  steps.Click(496, 362);
+  steps.Click(287, 71);
+  steps.Tap(kKeyEscape);
   // A quarter turn and a half: 45 pixels of motion with the right button.
-  move(198, 150);
-  button(1, true);
-  move(243, 150);
-  button(1, false);
+  steps.Move(198, 150);
+  steps.Button(1, true);
+  steps.Move(243, 150);
+  steps.Button(1, false);
   // The hard brick 2 units deeper: 10 pixels down with Control.
-  move(398, 150);
-  key(kKeyLeftCtrl, true);
-  button(0, true);
-  move(398, 160);
-  button(0, false);
-  key(kKeyLeftCtrl, false);
-  check([&] { built = Placed(*the_world()); });
+  steps.Move(398, 150);
+  steps.Key(kKeyLeftCtrl, true);
+  steps.Button(0, true);
+  steps.Move(398, 160);
+  steps.Button(0, false);
+  steps.Key(kKeyLeftCtrl, false);
+  steps.Check([&] { built = Placed(*the_world()); });
   // Test play: Play, past Get Ready, launch, and back with the developer keys.
-  tap(kKeyEscape);
-  click(300, 25);
-  check([&] { played = g_game_system->Widgets.Find(SCREEN_PLAY) != nullptr && !editor(); });
-  tap(kKeyEscape);
-  move(320, 300);
-  move(330, 300);
-  click(330, 300);
-  move(340, 300);
-  key(kKeyLeftShift, true);
-  key(kKeyLeftCtrl, true);
-  tap(0x31);  // N
-  key(kKeyLeftShift, false);
-  key(kKeyLeftCtrl, false);
-  check([&] {
+  steps.Tap(kKeyEscape);
+  steps.Click(300, 25);
+  steps.Check([&] { played = g_game_system->Widgets.Find(SCREEN_PLAY) != nullptr && !editor(); });
+  steps.Tap(kKeyEscape);
+  steps.Move(320, 300);
+  steps.Move(330, 300);
+  steps.Click(330, 300);
+  steps.Move(340, 300);
+  steps.Chord(0x31);  // N
+  steps.Check([&] {
     back = editor() && g_game_system->Widgets.Find(SCREEN_PLAY) == nullptr;
     after_play = Placed(*the_world());
   });
   // Save, Clear, Load.
-  move(600, 450);
-  tap(kKeyEscape);
-  click(300, 75);
-  check([&] {
+  steps.Move(600, 450);
+  steps.Tap(kKeyEscape);
+  steps.Click(300, 75);
+  steps.Check([&] {
     menu_closed = g_game_system->Widgets.Find(SCREEN_EDITOR_MENU) == nullptr;
     saved = PathExists(Path("made.lev").c_str());
   });
-  move(610, 450);
-  tap(kKeyEscape);
-  click(300, 175);
-  check([&] { cleared = Placed(*the_world()).empty(); });
-  move(600, 450);
-  tap(kKeyEscape);
-  click(300, 125);
-  check([&] { loaded = Placed(*the_world()); });
+  steps.Move(610, 450);
+  steps.Tap(kKeyEscape);
+  steps.Click(300, 175);
+  steps.Check([&] { cleared = Placed(*the_world()).empty(); });
+  steps.Move(600, 450);
+  steps.Tap(kKeyEscape);
+  steps.Click(300, 125);
+  steps.Check([&] { loaded = Placed(*the_world()); });
 
-  constexpr uint64_t kFirst = 5;
-  const program_report r = Run(kFirst + 2 * steps.size() + 4, [&](uint64_t pass) {
+  const program_report r = Run(steps.Passes(), [&](uint64_t pass) {
     if (pass == 0 && g_game_system) g_game_system->FileDialog = &chooser;
-    if (pass >= kFirst && (pass - kFirst) % 2 == 0 && (pass - kFirst) / 2 < steps.size()) steps[(pass - kFirst) / 2]();
+    steps.At(pass);
   });
   ASSERT_EQ(r.Outcome, PROGRAM_RAN);
   EXPECT_TRUE(opened);
