@@ -27,8 +27,11 @@ void event_input_source::OnEvent(const platform_event& e) {
 }
 
 void event_input_source::CursorPosition(int32_t* x, int32_t* y) {
-  if (window::DriverHasDisplay() && Window && Window->Handle) {
-    // The desktop position, so that a pointer outside the window still reads.
+  // Over the window (or captured by a held button) the events tell where the
+  // pointer is; the desktop position is asked for only when it is elsewhere,
+  // so that a pointer outside the window still reads. Some X servers update
+  // the desktop position late for synthesized motion.
+  if (window::DriverHasDisplay() && Window && Window->Handle && SDL_GetMouseFocus() != Window->Handle) {
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     SDL_GetWindowPosition(Window->Handle, &wx, &wy);
