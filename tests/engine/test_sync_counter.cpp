@@ -29,6 +29,16 @@ TEST(ManualClock, MillisecondsFollowTheCounter) {
   EXPECT_EQ(TickMilliseconds(), 1u);
 }
 
+TEST(ManualClock, TheEnginesMillisecondsAreTheClocks) {
+  manual_time_source t;
+  scoped_time_source installed(t);
+  t.SetMilliseconds(0xFFFFFFF0u);
+  EXPECT_EQ(ClockMilliseconds(), 0xFFFFFFF0u);
+  t.AdvanceMilliseconds(0x20);
+  EXPECT_EQ(ClockMilliseconds(), 0x10u) << "wraps as the clock does";
+  EXPECT_EQ(ClockMilliseconds(), TickMilliseconds());
+}
+
 TEST(ManualClock, ScopeRestoresTheRealClock) {
   manual_time_source t;
   {
