@@ -24,7 +24,7 @@ TEST(ManualClock, MillisecondsFollowTheCounter) {
   for (int i = 0; i < 7; ++i) t.AdvanceMilliseconds(1);  // exact, though 1 ms is not whole counts
   EXPECT_EQ(TickMilliseconds(), 1007u);
   EXPECT_EQ(PerformanceCounter(), kOldTimer + 7 * (kOldTimer / 1000));
-  t.SetMilliseconds(0xFFFFFFFFu);  // the tick count wraps like timeGetTime
+  t.SetMilliseconds(0xFFFFFFFFu);  // the tick count wraps after 49.7 days
   t.AdvanceMilliseconds(2);
   EXPECT_EQ(TickMilliseconds(), 1u);
 }
