@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/game_config.h"
+#include "main/game_hooks.h"
 #include "platform/files.h"
-#include "shell/program.h"
 #include "tests/engine/files_test_support.h"
 
 namespace {
@@ -45,7 +45,7 @@ void StartUp(benchmark::State& state) {
   options.ShutdownWait = 0;
   double startup = 0;
   for (auto _ : state) {
-    const program_report report = RunProgram(options);
+    const program_report report = RunProgram(kGameHooks, options);
     if (report.Outcome != PROGRAM_RAN) state.SkipWithError("the program did not start");
     startup += report.StartupSeconds;
   }

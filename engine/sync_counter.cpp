@@ -19,6 +19,8 @@ sync_counter_list* Counters() { return g_game_system != nullptr ? &g_game_system
 
 }  // namespace
 
+uint32_t ClockMilliseconds() { return TickMilliseconds(); }
+
 sync_counter::sync_counter(uint32_t id, double ticks_per_second)
     : Id(id), CountsPerTick(CountsPerTickFor(ticks_per_second)), Start(PerformanceCounter()) {}
 

@@ -4,10 +4,16 @@
 // always recomputed from the start, so no error builds up between readings.
 // Counters live by value in `game_system::SyncCounters` under ids unique in that
 // list; a `sync_reader` bound to an id gives the ticks since its own previous
-// reading. A missing counter reads -1.
+// reading. A missing counter reads -1. Beside them, the millisecond count of
+// the same clock, by which play time and waits are measured.
 #include <cstdint>
 
 #include "engine/containers.h"
+
+// Milliseconds of the program's clock since an arbitrary origin, wrapping
+// after 49.7 days (take differences in unsigned arithmetic). Tests move it by
+// the clock they install.
+uint32_t ClockMilliseconds();
 
 class sync_counter {
  public:

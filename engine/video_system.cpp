@@ -3,10 +3,10 @@
 #include <new>
 #include <vector>
 
+#include "engine/device_sprite.h"
 #include "engine/game_system.h"
 #include "engine/whole_file.h"
 #include "platform/clock.h"
-#include "platform/device_sprite.h"
 #include "platform/image_load.h"
 #include "platform/window.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/font.h"
+#include "engine/picture_fit.h"
 #include "platform/image_load.h"
 #include "shell/asset_table.h"
 #include "shell/episodes.h"
-#include "shell/picture_fit.h"
 
 namespace {
 

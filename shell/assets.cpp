@@ -3,12 +3,12 @@
 // plain file beside the program replaces the package member of its name).
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/game_system.h"
+#include "engine/picture_fit.h"
 #include "engine/sound_segment.h"
 #include "engine/whole_file.h"
-#include "platform/files.h"
 #include "shell/game_shell.h"
-#include "shell/picture_fit.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ uint8_t game_shell::InitSurfaces() {
 
 uint8_t game_shell::InitFonts() {
   g_game_system->Console.Print(1, "Start fonts initialisation");
-  SetCurrentDirectory(GameDir.c_str());
+  ChangeDirectory(GameDir.c_str());
   return Fonts[0].CreateSymbols(FONT_FILE, GAME_PACKAGE, FONT_COLUMNS, FONT_ROWS, FONT_CELL_WIDTH,
                                 FONT_CELL_HEIGHT, g_font_characters) != 0
              ? 255

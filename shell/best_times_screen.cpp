@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/files.h"
 #include "engine/game_system.h"
 #include "engine/text_convert.h"
 #include "engine/widget_system.h"
-#include "platform/files.h"
 #include "shell/game_shell.h"
 #include "shell/menu_parts.h"
 #include "shell/screens.h"
@@ -90,7 +90,7 @@ void CommitName() {
   for (int32_t i = 0; i < length; ++i) found->Name[i] = field->Text[i];
   found->Name[length] = 0;
   found->Name[PLAYER_NAME_UNITS - 1] = 0;
-  SetCurrentDirectory(shell.GameDir.c_str());
+  ChangeDirectory(shell.GameDir.c_str());
   shell.Players.Save("players.dat", nullptr);
 }
 

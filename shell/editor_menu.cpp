@@ -7,9 +7,9 @@
 
 #include "engine/file_dialog.h"
 #include "engine/file_handle.h"
+#include "engine/files.h"
 #include "engine/game_system.h"
 #include "engine/widget_system.h"
-#include "platform/files.h"
 #include "shell/editor_view.h"
 #include "shell/game_shell.h"
 #include "shell/menu_parts.h"
@@ -64,7 +64,7 @@ bool NamesNoFile(const std::string& path) {
 // The test play starts from the saved test level, so that it plays what a
 // later load gives (a moved body does not carry the far anchor of its hinge).
 void TestPlay(game_shell& shell, game& g) {
-  SetCurrentDirectory(shell.GameDir.c_str());
+  ChangeDirectory(shell.GameDir.c_str());
   if (g.SaveLevel(kTestLevel, nullptr) != 0) {
     Log().Print(1, "Cannot save level %s", kTestLevel);
     return;

@@ -7,10 +7,10 @@
 // its bonus; it is never played.
 #include <cstring>
 
+#include "engine/files.h"
 #include "engine/game_system.h"
 #include "engine/random.h"
 #include "engine/sound_segment.h"
-#include "platform/files.h"
 #include "shell/game_shell.h"
 #include "shell/screens.h"
 #include "world/game.h"
@@ -55,7 +55,7 @@ void RestoreMenuBackground(game_shell& shell) {
 }  // namespace
 
 uint8_t game_shell::LoadMenuBackground() {
-  SetCurrentDirectory(GameDir.c_str());
+  ChangeDirectory(GameDir.c_str());
   if (!Game || Game->LoadLevel("back.lev", "game.dat") != 0) return 255;
   world* w = Game->World;
   for (game_object* o = w->Objects.Begin(); o != w->Objects.End(); o = w->Objects.Next(o)) {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/file_handle.h"
+#include "engine/files.h"
 #include "engine/game_system.h"
+#include "engine/picture_fit.h"
 #include "engine/text_convert.h"
 #include "engine/text_parser.h"
 #include "engine/video_system.h"
 #include "engine/whole_file.h"
-#include "platform/files.h"
-#include "shell/picture_fit.h"
 
 namespace {
 
@@ -132,10 +132,10 @@ uint8_t ScanEpisodes(const char* game_dir, video_system& video, episode_array* e
   episodes->Clear();
   // Without a "Levels" folder there is nothing to scan; never look for
   // packages anywhere else.
-  std::vector<directory_entry> found;
-  const bool entered = SetCurrentDirectory(game_dir) && SetCurrentDirectory("Levels");
-  if (entered) ListDirectory("*.epi", &found);
-  for (const directory_entry& entry : found) {
+  std::vector<file_entry> found;
+  const bool entered = ChangeDirectory(game_dir) && ChangeDirectory("Levels");
+  if (entered) ListFiles("*.epi", &found);
+  for (const file_entry& entry : found) {
     if (entry.IsDirectory) continue;
     if (entry.Name.size() >= EPISODE_NAME_BYTES) {
       Log(0, "Skipping episode package with too long a name: %s", entry.Name.c_str());
@@ -151,7 +151,7 @@ uint8_t ScanEpisodes(const char* game_dir, video_system& video, episode_array* e
     if (result == 0) result = added->LoadPicture(video);
     if (result != 0) episodes->Erase(added);
   }
-  SetCurrentDirectory(game_dir);
+  ChangeDirectory(game_dir);
   return 0;
 }
 

@@ -4,11 +4,11 @@
 #include <new>
 #include <thread>
 
+#include "engine/files.h"
 #include "engine/game_system.h"
 #include "engine/memory_system.h"
 #include "engine/sound_segment.h"
-#include "platform/clock.h"
-#include "platform/files.h"
+#include "engine/sync_counter.h"
 #include "world/game.h"
 #include "world/world.h"
 
@@ -63,8 +63,8 @@ game_shell::~game_shell() {
 }
 
 uint8_t game_shell::EnterSubdir(const char* name) {
-  if (!SetCurrentDirectory(GameDir.c_str())) return 0;
-  return SetCurrentDirectory(name) ? 1 : 0;
+  if (!ChangeDirectory(GameDir.c_str())) return 0;
+  return ChangeDirectory(name) ? 1 : 0;
 }
 
 uint8_t game_shell::LoadEpisodes() {
@@ -83,7 +83,7 @@ uint8_t game_shell::Init() {
   dialog.PushRange(100);
 
   GameDir = sys.ExeDirectory;
-  SetCurrentDirectory(GameDir.c_str());
+  ChangeDirectory(GameDir.c_str());
 
   // Each asset step fills its share of the bar; the first failure ends start-up.
   struct step {
@@ -177,7 +177,7 @@ void game_shell::OnActivate(uint8_t active) {
   if (!g_game_system) return;
   game_system& sys = System();
   if (active) {
-    if (Game) Game->ClockRef = TickMilliseconds();  // the inactive time is no play time
+    if (Game) Game->ClockRef = ClockMilliseconds();  // the inactive time is no play time
     FrameCounter.GetDelta();  // the inactive time is not replayed
     if (ActivateCounter.GetDelta() >= 1) sys.Audio.SetMusicVolume(sys.Config.MusicVolume);
   } else {
@@ -197,7 +197,7 @@ void game_shell::ReleasePictures() {
 
 uint8_t game_shell::Deinit() {
   game_system& sys = System();
-  SetCurrentDirectory(GameDir.c_str());
+  ChangeDirectory(GameDir.c_str());
   sys.Console.Print(0, "Start deinit game shell");
   sys.Console.Print(0, "Save players list");
   Players.Save("players.dat", nullptr);
@@ -226,10 +226,10 @@ uint8_t game_shell::Deinit() {
     }
     // Lets the output drain before it is closed.
     if (ShutdownWaitBegins) ShutdownWaitBegins();
-    const uint32_t start = TickMilliseconds();
-    while (TickMilliseconds() - start < ShutdownWait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const uint32_t start = ClockMilliseconds();
+    while (ClockMilliseconds() - start < ShutdownWait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  SetCurrentDirectory(GameDir.c_str());
+  ChangeDirectory(GameDir.c_str());
   sys.Widgets.RemoveAll();
   if (sys.Widgets.Services == &Services) sys.Widgets.Services = nullptr;
   return 0;

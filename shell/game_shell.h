@@ -2,10 +2,11 @@
 // The game shell: the one object between the engine and the game world. It
 // owns the game in progress, the image, font and sound tables, the episode
 // list, the best scores, the cursor image and the shell's 50 Hz clocks. The
-// entry point makes it after the engine has started, runs Init once, Frame on
-// every idle pass of the main loop after the engine's frame, and Deinit once
-// at shutdown; activation changes reach it through OnActivate at any time
-// after it exists (before Init too: its readers then read nothing).
+// engine's main loop, through the hooks of main/, makes it after the engine
+// has started, runs Init once, Frame on every idle pass after the engine's
+// frame, and Deinit once at shutdown; activation changes reach it through
+// OnActivate at any time after it exists (before Init too: its readers then
+// read nothing).
 // The world advances by whole 50 Hz steps, at most three per rendered frame;
 // ticks beyond that are dropped, never made up later.
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <new>
 
+#include "engine/files.h"
 #include "engine/game_system.h"
 #include "engine/widget_system.h"
-#include "platform/files.h"
 #include "shell/editor_view.h"
 #include "shell/game_shell.h"
 #include "shell/menu_parts.h"
@@ -154,7 +154,7 @@ void EndTestPlay() {
   game* g = Game();
   if (!g) return;
   g->SetState(GAME_STOPPED);
-  SetCurrentDirectory(g_game_shell->GameDir.c_str());
+  ChangeDirectory(g_game_shell->GameDir.c_str());
   if (LoadLevelWhole(*g, "!test!.lev") != 0) g_game_system->Console.Print(1, "Cannot load level %s", "!test!.lev");
   g_game_shell->CreateEditorDialogs();
 }

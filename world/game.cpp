@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/random.h"
-#include "platform/clock.h"
+#include "engine/sync_counter.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/object_handles.h"
@@ -81,7 +81,7 @@ game::~game() {
 
 void game::Start(uint32_t bat_type) {
   PlayTime = 0;
-  ClockRef = TickMilliseconds();
+  ClockRef = ClockMilliseconds();
   // The bat's type is its spawn parameter.
   game_object* const b = World->Spawn(World->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, bat_type);
   BatHandle = b != nullptr ? b->Handle : 0;
@@ -179,7 +179,7 @@ int32_t game::CreateStars() {
     if (IsStarKind(KindOf(o))) World->RemoveObject(o);
     o = next;
   }
-  SRand(TickMilliseconds());
+  SRand(ClockMilliseconds());
   SpawnStars(*World);
   return 0;
 }
@@ -192,7 +192,7 @@ void game::Step() {
   SpawnCraft();
   SpawnBackdrop();
   FollowBall();
-  const uint32_t now = TickMilliseconds();
+  const uint32_t now = ClockMilliseconds();
   PlayTime += now - ClockRef;
   ClockRef = now;
 }
@@ -232,7 +232,7 @@ void game::StopBalls() {
 }
 
 void game::SetState(int32_t state) {
-  if (State == GAME_STOPPED) ClockRef = TickMilliseconds();
+  if (State == GAME_STOPPED) ClockRef = ClockMilliseconds();
   State = state;
 }
 

@@ -24,9 +24,19 @@ TEST(ManualClock, MillisecondsFollowTheCounter) {
   for (int i = 0; i < 7; ++i) t.AdvanceMilliseconds(1);  // exact, though 1 ms is not whole counts
   EXPECT_EQ(TickMilliseconds(), 1007u);
   EXPECT_EQ(PerformanceCounter(), kOldTimer + 7 * (kOldTimer / 1000));
-  t.SetMilliseconds(0xFFFFFFFFu);  // the tick count wraps like timeGetTime
+  t.SetMilliseconds(0xFFFFFFFFu);  // the tick count wraps after 49.7 days
   t.AdvanceMilliseconds(2);
   EXPECT_EQ(TickMilliseconds(), 1u);
+}
+
+TEST(ManualClock, TheEnginesMillisecondsAreTheClocks) {
+  manual_time_source t;
+  scoped_time_source installed(t);
+  t.SetMilliseconds(0xFFFFFFF0u);
+  EXPECT_EQ(ClockMilliseconds(), 0xFFFFFFF0u);
+  t.AdvanceMilliseconds(0x20);
+  EXPECT_EQ(ClockMilliseconds(), 0x10u) << "wraps as the clock does";
+  EXPECT_EQ(ClockMilliseconds(), TickMilliseconds());
 }
 
 TEST(ManualClock, ScopeRestoresTheRealClock) {

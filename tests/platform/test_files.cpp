@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "engine/files_test_support.h"  // tests/engine: scratch folder, whole-file helpers
+#include "support/scratch_files.h"
 
 using namespace files_test;
 

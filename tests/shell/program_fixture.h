@@ -10,10 +10,10 @@
 
 #include "engine/files_test_support.h"
 #include "engine/game_config.h"
+#include "main/game_hooks.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/instance_lock.h"
-#include "shell/program.h"
 
 class program_fixture : public ::testing::Test {
  protected:
@@ -75,7 +75,7 @@ class program_fixture : public ::testing::Test {
       Clock.AdvanceMilliseconds(20);
       if (before) before(pass);
     };
-    const program_report r = RunProgram(o);
+    const program_report r = RunProgram(kGameHooks, o);
     SetCurrentDirectory(Cwd.c_str());
     return r;
   }

@@ -251,7 +251,7 @@ TEST_F(Program, PathWithoutFolderRunsInTheCurrentDirectory) {
   o.ShutdownWait = 0;
   std::string exe_dir;
   o.BeforePass = [&](uint64_t) { exe_dir = g_game_system->ExeDirectory; };
-  EXPECT_EQ(RunProgram(o).Outcome, PROGRAM_RAN);
+  EXPECT_EQ(RunProgram(kGameHooks, o).Outcome, PROGRAM_RAN);
   SetCurrentDirectory(Cwd.c_str());
   EXPECT_EQ(exe_dir, Dir);
   EXPECT_TRUE(Exists("players.dat"));

@@ -1,9 +1,9 @@
 #pragma once
-// The drawing device's `sprite`: each Draw is one textured copy with colour and
-// alpha modulation, blended over what lies below. The picture is scaled about
-// its top left, turned about the centre (given in scaled pixels) and moved to
-// the translation, in that order; a positive rotation turns counterclockwise
-// as the player sees it.
+// The `sprite` of the video system, drawn on the platform's render device:
+// each Draw is one textured copy with colour and alpha modulation, blended
+// over what lies below. The picture is scaled about its top left, turned about
+// the centre (given in scaled pixels) and moved to the translation, in that
+// order; a positive rotation turns counterclockwise as the player sees it.
 #include "engine/sprite.h"
 
 class render_device;

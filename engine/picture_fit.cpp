@@ -1,4 +1,4 @@
-#include "shell/picture_fit.h"
+#include "engine/picture_fit.h"
 
 #include "platform/image_load.h"
 

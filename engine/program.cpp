@@ -1,4 +1,4 @@
-#include "shell/program.h"
+#include "engine/program.h"
 
 #include <chrono>
 #include <cstdio>
@@ -8,7 +8,13 @@
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/instance_lock.h"
-#include "shell/game_shell.h"
+
+namespace {
+
+// The game of the run in progress, for the window procedure; null outside a run.
+const program_hooks* g_running_hooks = nullptr;
+
+}  // namespace
 
 void HandleProgramEvent(const platform_event& e) {
   if (!g_game_system) return;
@@ -20,7 +26,7 @@ void HandleProgramEvent(const platform_event& e) {
     case EVENT_ACTIVATE:
     case EVENT_DEACTIVATE:
       g_game_system->Active = e.Type == EVENT_ACTIVATE ? 1 : 0;
-      if (g_game_shell) g_game_shell->OnActivate(g_game_system->Active);
+      if (g_running_hooks && g_running_hooks->Activate) g_running_hooks->Activate(g_game_system->Active);
       break;
     default:
       break;
@@ -31,7 +37,7 @@ namespace {
 
 // Frames while active, a sleep for the next event while inactive, until the
 // main window is gone.
-void MainLoop(const program_options& options, program_report* report) {
+void MainLoop(const program_hooks& hooks, const program_options& options, program_report* report) {
   game_system& sys = *g_game_system;
   platform_event e;
   for (;;) {
@@ -46,7 +52,7 @@ void MainLoop(const program_options& options, program_report* report) {
       while (!sys.QuitRequested && PollEvent(&e)) HandleProgramEvent(e);
       if (sys.QuitRequested || !sys.Active) continue;
       sys.Frame();
-      if (g_game_shell) g_game_shell->Frame();
+      if (hooks.Frame) hooks.Frame();
       ++report->Frames;
     } else if (options.WaitWhileInactive ? WaitEvent(&e) : PollEvent(&e)) {
       HandleProgramEvent(e);
@@ -54,9 +60,26 @@ void MainLoop(const program_options& options, program_report* report) {
   }
 }
 
+// The start-up of the engine object (already in `g_game_system`) and of the
+// game, the loop and the shutdown; the outcome.
+uint8_t StartRunAndStop(game_system& sys, const program_hooks& hooks, const program_options& options,
+                        std::chrono::steady_clock::time_point started, program_report* report) {
+  sys.ExecutablePathOverride = options.ExecutablePath;
+  if (options.Input) sys.Input.UseSource(options.Input);
+  if (sys.Init() != 0) return PROGRAM_SYSTEM_FAILED;
+  if (hooks.Create && !hooks.Create(options)) return PROGRAM_SHELL_FAILED;
+  if (hooks.Init && hooks.Init() != 0) return PROGRAM_SHELL_FAILED;
+  report->StartupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  MainLoop(hooks, options, report);
+  if (hooks.Deinit) hooks.Deinit();
+  if (hooks.Destroy) hooks.Destroy();
+  sys.Deinit();
+  return PROGRAM_RAN;
+}
+
 }  // namespace
 
-program_report RunProgram(const program_options& options) {
+program_report RunProgram(const program_hooks& hooks, const program_options& options) {
   const auto started = std::chrono::steady_clock::now();
   program_report report;
   time_source* previous_clock = options.Clock ? SetTimeSource(options.Clock) : nullptr;
@@ -66,44 +89,18 @@ program_report RunProgram(const program_options& options) {
     // No window, but a line for whoever started it from a terminal.
     if (lock.HeldByAnother()) std::fputs("Zarvo is already running.\n", stderr);
     report.Outcome = PROGRAM_ANOTHER_COPY_RUNS;
-  } else {
-    game_system* sys = new (std::nothrow) game_system();
-    game_shell* shell = nullptr;
-    if (sys) {
-      g_game_system = sys;
-      sys->ExecutablePathOverride = options.ExecutablePath;
-      if (options.Input) sys->Input.UseSource(options.Input);
-      if (sys->Init() != 0) {
-        report.Outcome = PROGRAM_SYSTEM_FAILED;
-      } else if ((shell = new (std::nothrow) game_shell()) == nullptr) {
-        report.Outcome = PROGRAM_SHELL_FAILED;
-      } else {
-        g_game_shell = shell;
-        shell->ShutdownWait = options.ShutdownWait;
-        shell->ShutdownWaitBegins = options.AtShutdownWait;
-        if (shell->Init() != 0) {
-          report.Outcome = PROGRAM_SHELL_FAILED;
-        } else {
-          report.StartupSeconds =
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-          MainLoop(options, &report);
-          report.Outcome = PROGRAM_RAN;
-          shell->Deinit();
-          g_game_shell = nullptr;
-          delete shell;
-          shell = nullptr;
-          sys->Deinit();
-        }
-      }
-    } else {
-      report.Outcome = PROGRAM_SYSTEM_FAILED;
-    }
+  } else if (game_system* sys = new (std::nothrow) game_system()) {
+    g_game_system = sys;
+    g_running_hooks = &hooks;
+    report.Outcome = StartRunAndStop(*sys, hooks, options, started, &report);
     // A failed start-up saves nothing; the objects still go, so that a run
     // inside a test leaves nothing behind.
-    g_game_shell = nullptr;
-    delete shell;
+    if (hooks.Destroy) hooks.Destroy();
+    g_running_hooks = nullptr;
     g_game_system = nullptr;
     delete sys;
+  } else {
+    report.Outcome = PROGRAM_SYSTEM_FAILED;
   }
   if (options.Clock) SetTimeSource(previous_clock);
   return report;

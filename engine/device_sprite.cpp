@@ -1,4 +1,4 @@
-#include "platform/device_sprite.h"
+#include "engine/device_sprite.h"
 
 #include <cmath>
 
