@@ -253,64 +253,57 @@ TEST_F(LevelGoldenTest, BallRecord) {
   EXPECT_EQ(l.Satellites, 2);
 }
 
-// Brick, pendulum, storage box, moving brick and carrier: each its own
-// version word around the brick record (version, base record, damage).
+// Brick, pendulum, storage box, moving brick and carrier: the brick record
+// (version, base record, damage); the other three put their own version word
+// around it and their own fields after it.
 TEST_F(LevelGoldenTest, BrickFamilyRecords) {
-  auto brick_record = [](bool body, int32_t damage) {
-    return golden().U32(1).Append(BaseRecord(body, true)).I32(damage);
+  constexpr uint32_t kStored = 0x50c;
+  constexpr float kPatrol = -0.625f;
+  const struct {
+    uint32_t Kind, Type;
+    int32_t Damage;
+    bool Wrapped;
+    golden Own;
+    size_t Size;
+  } rows[] = {
+      {0x108, kTypeBrick, 3, false, golden(), 104},  // fixed: no body
+      {0x117, kTypeBrick, 2, false, golden(), 104},  // pendulum
+      {0x143, kTypeStorage, 0, true, golden().U32(kStored), 112},
+      {0x114, kTypeMovingBrick, 1, true, golden().F32(kPatrol), 112},
+      {0x804, kTypeCarrier, 4, true, golden(), 108},
   };
-  {
-    SCOPED_TRACE("fixed brick 0x108");
-    brick* b = static_cast<brick*>(Placed(0x108));
-    b->Damage = 3;
-    std::unique_ptr<game_object> back = Check(b, brick_record(false, 3), 104 + 24);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "kind 0x" << std::hex << row.Kind);
+    brick* b = static_cast<brick*>(Placed(row.Kind));
+    ASSERT_EQ(b->GetType(), row.Type);
+    b->Damage = row.Damage;
+    if (row.Type == kTypeStorage) static_cast<storage*>(b)->StoredKind = kStored;
+    if (row.Type == kTypeMovingBrick) static_cast<moving_brick*>(b)->Speed = kPatrol;
+    const bool body = b->Body != nullptr;
+    const golden brick_record = golden().U32(1).Append(BaseRecord(body, true)).I32(row.Damage);
+    const golden want =
+        row.Wrapped ? golden().U32(1).Append(brick_record).Append(row.Own) : brick_record;
+
+    std::unique_ptr<game_object> back = Check(b, want, row.Size + 24);
     ASSERT_NE(back, nullptr);
-    ExpectBase(*back, false, true);
-    EXPECT_EQ(static_cast<const brick&>(*back).Damage, 3);
+    ExpectBase(*back, body, true);
+    EXPECT_EQ(static_cast<const brick&>(*back).Damage, row.Damage);
+    if (row.Type == kTypeStorage) {
+      EXPECT_EQ(static_cast<const storage&>(*back).StoredKind, kStored);
+    }
+    if (row.Type == kTypeMovingBrick) {
+      EXPECT_EQ(static_cast<const moving_brick&>(*back).Speed, kPatrol);
+    }
   }
-  {
-    SCOPED_TRACE("pendulum 0x117");
-    brick* b = static_cast<brick*>(Placed(0x117));
-    b->Damage = 2;
-    std::unique_ptr<game_object> back = Check(b, brick_record(true, 2), 104 + 24);
-    ASSERT_NE(back, nullptr);
-    ExpectBase(*back, true, true);
-    EXPECT_EQ(static_cast<const brick&>(*back).Damage, 2);
-  }
-  {
-    SCOPED_TRACE("storage 0x143");
-    storage* s = static_cast<storage*>(Placed(0x143));
-    s->Damage = 0;
-    s->StoredKind = 0x50c;
-    golden want = golden().U32(1).Append(brick_record(true, 0)).U32(0x50c);
-    std::unique_ptr<game_object> back = Check(s, want, 112 + 24);
-    ASSERT_NE(back, nullptr);
-    ExpectBase(*back, true, true);
-    EXPECT_EQ(static_cast<const storage&>(*back).StoredKind, 0x50cu);
-  }
-  {
-    SCOPED_TRACE("moving brick 0x114");
-    moving_brick* m = static_cast<moving_brick*>(Placed(0x114));
-    m->Damage = 1;
-    m->Speed = -0.625f;
-    golden want = golden().U32(1).Append(brick_record(true, 1)).F32(-0.625f);
-    std::unique_ptr<game_object> back = Check(m, want, 112 + 24);
-    ASSERT_NE(back, nullptr);
-    ExpectBase(*back, true, true);
-    EXPECT_EQ(static_cast<const moving_brick&>(*back).Damage, 1);
-    EXPECT_EQ(static_cast<const moving_brick&>(*back).Speed, -0.625f);
-  }
-  {
-    SCOPED_TRACE("carrier 0x804");
-    brick* c = static_cast<brick*>(Placed(0x804));
-    c->Damage = 4;
-    golden want = golden().U32(1).Append(brick_record(true, 4));
-    std::unique_ptr<game_object> back = Check(c, want, 108 + 24);
-    ASSERT_NE(back, nullptr);
-    ExpectBase(*back, true, true);
-    EXPECT_EQ(back->GetType(), kTypeCarrier);
-    EXPECT_EQ(static_cast<const brick&>(*back).Damage, 4);
-  }
+}
+
+// The base record's values and a fighter's (or scout's) own three fields, read back.
+void ExpectFighter(const game_object& o, float heading, int32_t cooldown, int32_t thrusting) {
+  ExpectBase(o, true, true);
+  const fighter& f = static_cast<const fighter&>(o);
+  EXPECT_EQ(f.WantedHeading, heading);
+  EXPECT_EQ(f.FireCooldown, cooldown);
+  EXPECT_EQ(f.Thrusting, thrusting);
 }
 
 // The fighter record (version 1, base record, heading, cooldown, thrusting);
@@ -327,11 +320,7 @@ TEST_F(LevelGoldenTest, FighterAndScoutRecords) {
   f->Thrusting = 1;
   std::unique_ptr<game_object> back = Check(f, fighter_record(1.5f, 6, 1), 112 + 24);
   ASSERT_NE(back, nullptr);
-  ExpectBase(*back, true, true);
-  const fighter& lf = static_cast<const fighter&>(*back);
-  EXPECT_EQ(lf.WantedHeading, 1.5f);
-  EXPECT_EQ(lf.FireCooldown, 6);
-  EXPECT_EQ(lf.Thrusting, 1);
+  ExpectFighter(*back, 1.5f, 6, 1);
 
   scout* s = static_cast<scout*>(Placed(0x801));
   s->WantedHeading = 2.25f;
@@ -341,25 +330,17 @@ TEST_F(LevelGoldenTest, FighterAndScoutRecords) {
   golden want = golden().U32(2).Append(fighter_record(2.25f, 13, 0)).I32(40);
   back = Check(s, want, 120 + 24);
   ASSERT_NE(back, nullptr);
-  ExpectBase(*back, true, true);
-  const scout& ls = static_cast<const scout&>(*back);
-  EXPECT_EQ(ls.WantedHeading, 2.25f);
-  EXPECT_EQ(ls.FireCooldown, 13);
-  EXPECT_EQ(ls.Thrusting, 0);
-  EXPECT_EQ(ls.HuntPause, 40);
-  EXPECT_EQ(ls.Target, 0u);
+  ExpectFighter(*back, 2.25f, 13, 0);
+  EXPECT_EQ(static_cast<const scout&>(*back).HuntPause, 40);
+  EXPECT_EQ(static_cast<const scout&>(*back).Target, 0u);
 
   golden old;
   old.U32(1).Append(BaseRecord(true, true)).F32(0.75f).I32(21).I32(1);
   ASSERT_EQ(old.Bytes.size(), 112u + 24u);
   back = Loaded(*W, 0x802, old.Bytes);
   ASSERT_NE(back, nullptr);
-  ExpectBase(*back, true, true);
-  const scout& lo = static_cast<const scout&>(*back);
-  EXPECT_EQ(lo.WantedHeading, 0.75f);
-  EXPECT_EQ(lo.FireCooldown, 21);
-  EXPECT_EQ(lo.Thrusting, 1);
-  EXPECT_EQ(lo.HuntPause, 0);
+  ExpectFighter(*back, 0.75f, 21, 1);
+  EXPECT_EQ(static_cast<const scout&>(*back).HuntPause, 0);
 }
 
 // version, cell size x y z, origin x y z, extent x y z, counts nx ny nz.
@@ -462,6 +443,21 @@ TEST_F(LevelGoldenTest, WorldSection) {
   EXPECT_EQ(l.Objects.Count(), 0u);
 }
 
+// A joint of `type` between `b0` and `b1` anchored at (x, y).
+void ExpectJoint(dJointID j, int type, dBodyID b0, dBodyID b1, float x, float y) {
+  ASSERT_EQ(dJointGetType(j), type);
+  EXPECT_EQ(dJointGetBody(j, 0), b0);
+  EXPECT_EQ(dJointGetBody(j, 1), b1);
+  dVector3 anchor;
+  if (type == dJointTypeBall) {
+    dJointGetBallAnchor(j, anchor);
+  } else {
+    dJointGetHingeAnchor(j, anchor);
+  }
+  EXPECT_NEAR(anchor[0], x, 1e-6);
+  EXPECT_NEAR(anchor[1], y, 1e-6);
+}
+
 // The joint section after the objects: the count, then per joint the
 // 0-based positions of its two bodies' objects (0: no body), its type, the
 // anchor (x, y, z and an unused fourth value, written as 0), and for a hinge
@@ -504,36 +500,17 @@ TEST_F(LevelGoldenTest, JointRecords) {
   ASSERT_EQ(dBodyGetNumJoints(lc), 1);
   ASSERT_EQ(dBodyGetNumJoints(lp), 1);
 
-  const dJointID ball_joint = dBodyGetJoint(la, 0);
-  ASSERT_EQ(dJointGetType(ball_joint), dJointTypeBall);
-  EXPECT_EQ(dJointGetBody(ball_joint, 0), la);
-  EXPECT_EQ(dJointGetBody(ball_joint, 1), lb);
-  dVector3 v;
-  dJointGetBallAnchor(ball_joint, v);
-  EXPECT_NEAR(v[0], 3.875, 1e-6);
-  EXPECT_NEAR(v[1], 6.0, 1e-6);
-
+  ExpectJoint(dBodyGetJoint(la, 0), dJointTypeBall, la, lb, 3.875f, 6.0f);
   const dJointID hinge = dBodyGetJoint(lc, 0);
-  ASSERT_EQ(dJointGetType(hinge), dJointTypeHinge);
-  EXPECT_EQ(dJointGetBody(hinge, 0), lc);
-  EXPECT_EQ(dJointGetBody(hinge, 1), lb);
-  dJointGetHingeAnchor(hinge, v);
-  EXPECT_NEAR(v[0], 4.625, 1e-6);
-  EXPECT_NEAR(v[1], 6.0, 1e-6);
-  dJointGetHingeAxis(hinge, v);
-  EXPECT_NEAR(v[2], 1.0, 1e-6);
+  ExpectJoint(hinge, dJointTypeHinge, lc, lb, 4.625f, 6.0f);
+  dVector3 axis;
+  dJointGetHingeAxis(hinge, axis);
+  EXPECT_NEAR(axis[2], 1.0, 1e-6);
   EXPECT_EQ(dJointGetHingeParam(hinge, dParamLoStop), -0.75);
   EXPECT_EQ(dJointGetHingeParam(hinge, dParamHiStop), 0.5);
   EXPECT_EQ(dJointGetHingeParam(hinge, dParamBounce), 0.25);
   EXPECT_EQ(dJointGetHingeParam(hinge, dParamStopCFM), 0.0625);
-
-  const dJointID pendulum = dBodyGetJoint(lp, 0);
-  ASSERT_EQ(dJointGetType(pendulum), dJointTypeBall);
-  EXPECT_EQ(dJointGetBody(pendulum, 0), lp);
-  EXPECT_EQ(dJointGetBody(pendulum, 1), nullptr);
-  dJointGetBallAnchor(pendulum, v);
-  EXPECT_NEAR(v[0], 7.0, 1e-6);
-  EXPECT_NEAR(v[1], 7.0, 1e-6);
+  ExpectJoint(dBodyGetJoint(lp, 0), dJointTypeBall, lp, nullptr, 7.0f, 7.0f);
 }
 
 }  // namespace
