@@ -4,11 +4,11 @@
 
 #include "engine/random.h"
 #include "world/object_grid.h"
-#include "world/particle.h"
 #include "world/record_io.h"
 #include "world/record_limits.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
+#include "world/spawn_recipes.h"
 #include "world/world.h"
 
 namespace {
@@ -87,22 +87,8 @@ void ball::OnTick() {
   const float px = static_cast<float>(p[0]), py = static_cast<float>(p[1]);
   const float pz = static_cast<float>(p[2]);
   if (Kind == BALL_BLADE || Kind == BALL_COMET) {
-    const bool blade = Kind == BALL_BLADE;
-    game_object* trail = SpawnKindAt(World, blade ? 0x410 : 0x428, px, py, 3.2f);
-    if (blade) {
-      AppendKey(trail, 0xFFFFFFFF, 0.8f, 0);
-      AppendKey(trail, 0x00FFFFFF, 0.1f, 50);
-    } else {
-      AppendKey(trail, 0x9BFFFFFF, 2.0f, 0);
-      AppendKey(trail, 0x00FFFFFF, 0.8f, 50);
-    }
-    if (trail != nullptr) {
-      SetRandomRotation(trail);
-      const float vx = RandomRange(-0.15f, 0.15f);
-      const float vy = RandomRange(-0.15f, 0.15f);
-      SetPlanarVelocity(trail, vx, vy);
-      SetSpinZ(trail, RandomRange(-2.0f, 2.0f));
-    }
+    SpawnRecipe(World, Kind == BALL_BLADE ? RECIPE_BLADE_TRAIL : RECIPE_COMET_TRAIL,
+                recipe_site(px, py));
   }
   if (Satellites <= 0 || World == nullptr) return;
   object_vector found;
@@ -117,12 +103,7 @@ void ball::OnTick() {
     for (game_object* o : found) {
       if (o->Template != nullptr && o->Template->HasGeom()) HitObject(o, 1);
     }
-    game_object* dot = SpawnKindAt(World, 0x405, sx, sy, 3.2f);
-    if (dot != nullptr) {
-      if (dot->GetType() == kTypeImageParticle) static_cast<image_particle*>(dot)->ShownKind = 0x201;
-      AppendKey(dot, 0xFFFFFFFF, 2.0f, 0);
-      AppendKey(dot, 0x00FFFFFF, 1.0f, 10);
-    }
+    SpawnRecipe(World, RECIPE_SATELLITE, recipe_site(sx, sy));
   }
   found.FreeBuffer();
 }
@@ -146,14 +127,7 @@ intptr_t ball::OnContact(game_object* other) {
   const dReal* p = GetPosition();
   const float px = static_cast<float>(p[0]), py = static_cast<float>(p[1]);
   const float pz = static_cast<float>(p[2]);
-  for (int i = 0; i < 5; ++i) {
-    game_object* spark = SpawnKindAt(World, 0x401, px, py, kPlayPlaneZ);
-    AppendKey(spark, 0xFFFFFFFF, 1.0f, 0);
-    AppendKey(spark, 0x00FFFFFF, 0.3f, 50);
-    const float vx = RandomRange(-0.5f, 0.5f);
-    const float vy = RandomRange(-0.5f, 0.5f);
-    SetPlanarVelocity(spark, vx, vy);
-  }
+  SpawnRecipe(World, RECIPE_BALL_SPARKS, recipe_site(px, py));
   const bool hard = other->Template != nullptr && other->Template->Category() == CATEGORY_HARD;
   const int32_t slot = hard ? SOUND_METAL_HIT1 + RandIndex(3) : SOUND_HIT1 + RandIndex(2);
   PlayWorldSound3D(slot, px, py, pz, 1);

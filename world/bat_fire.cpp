@@ -5,6 +5,7 @@
 #include "world/bat.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
+#include "world/spawn_recipes.h"
 #include "world/world.h"
 
 namespace {
@@ -43,10 +44,9 @@ void bat::ReleaseHeldBalls(const dReal* p) {
 void bat::FireFlame(float muzzle_x, int32_t phase_tick, bool sound) {
   const muzzle m = MuzzleOf(Body, muzzle_x, 0.35f);
   const float mx = static_cast<float>(m[0]), my = static_cast<float>(m[1]);
-  game_object* f = SpawnKindAt(World, 0x203, mx, my, kPlayPlaneZ);
+  game_object* f = SpawnRecipe(World, RECIPE_FLAME, recipe_site(mx, my));
   if (f != nullptr) {
-    AppendKey(f, 0xFFFFFFFF, 1.0f, 0);
-    AppendKey(f, 0x00FFFFFF, 4.0f, 130);
+    // Pushed along the bat's own axes before it takes a turn of its own.
     f->SetRotation(GetRotation());
     const float sway =
         (std::sin(static_cast<float>(phase_tick & 63) * kTwoPi / 128.0f) - 0.5f) * 0.2f;

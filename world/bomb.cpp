@@ -8,17 +8,8 @@
 #include "world/score.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
-#include "world/spawn_kit.h"
+#include "world/spawn_recipes.h"
 #include "world/world.h"
-
-namespace {
-
-constexpr float kEffectZ = 3.2f;
-constexpr float kFogZ = 4.48f;  // behind the play plane
-
-float Spread(float spread) { return static_cast<float>(Rand()) * 2.0f * spread / 32767.0f - spread; }
-
-}  // namespace
 
 game_object* CreateBomb(const object_template* tmpl, world* w, uint32_t) {
   return NewObject<bomb>(tmpl, w);
@@ -54,44 +45,12 @@ void bomb::Light() {
   AppendKey(this, Colour, 1.1f, 0);
   AppendKey(this, 0x00FFFFFF, 1.0f, 30);
 
-  float x, y;
-  for (int32_t e = 190; e >= 150; e -= 20) {
-    RandomPoint(this, &x, &y);
-    game_object* const smoke = SpawnKindAt(World, 0x407, x, y, kEffectZ);
-    AppendKey(smoke, 0x0AFFFFFF, 0.3f, e - 150);
-    AppendKey(smoke, 0xC8FFFFFF, 1.0f, e - 120);
-    AppendKey(smoke, 0x00FFFFFF, 3.0f, e);
-    SetRandomRotation(smoke);
-  }
-  for (int32_t e = 290; e >= 250; e -= 20) {
-    const uint32_t kind = 0x416 + static_cast<uint32_t>(RandIndex(2));
-    RandomPoint(this, &x, &y);
-    game_object* const flame = SpawnKindAt(World, kind, x, y, kEffectZ);
-    AppendKey(flame, 0x0AFFFFFF, 0.3f, e - 250);
-    AppendKey(flame, 0xC8FFFFFF, 1.0f, e - 220);
-    AppendKey(flame, 0x00FF0000, 3.0f, e);
-    SetRandomRotation(flame);
-    const float vx = Spread(0.1f);
-    const float vy = Spread(0.1f);
-    SetPlanarVelocity(flame, vx, vy);
-  }
-  for (int i = 0; i < 2; ++i) {
-    RandomPoint(this, &x, &y);
-    game_object* const cloud = SpawnKindAt(World, 0x405, x, y, kFogZ);
-    SetShownKind(cloud, 0x706);
-    AppendKey(cloud, 0xC8FFFFFF, 0.3f, 0);
-    AppendKey(cloud, 0x00FFFFFF, 1.0f, 300);
-    SetRandomRotation(cloud);
-    const float vx = Spread(0.2f);
-    const float vy = Spread(0.2f);
-    SetPlanarVelocity(cloud, vx, vy);
-  }
-  RandomPoint(this, &x, &y);
-  game_object* const flash = SpawnKindAt(World, 0x40e, x, y, kEffectZ);
-  AppendKey(flash, 0x00FFFFFF, 0.1f, 10);
-  AppendKey(flash, 0xFAFFFFFF, 2.0f, 15);
-  AppendKey(flash, 0x96FFFFFF, 0.1f, 30);
-  SetRandomRotation(flash);
+  recipe_site at;
+  at.Source = this;
+  SpawnRecipe(World, RECIPE_FUSE_SMOKE, at);
+  SpawnRecipe(World, RECIPE_FUSE_FLAMES, at);
+  SpawnRecipe(World, RECIPE_FUSE_CLOUD, at);
+  SpawnRecipe(World, RECIPE_FUSE_FLASH, at);
 }
 
 void bomb::Blast() {

@@ -8,6 +8,7 @@
 #include "world/score.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
+#include "world/spawn_recipes.h"
 #include "world/templates.h"
 #include "world/world.h"
 
@@ -104,26 +105,10 @@ void brick::Break() {
   const float x = static_cast<float>(pos[0]), y = static_cast<float>(pos[1]);
   const float z = static_cast<float>(pos[2]);
 
-  game_object* flare = SpawnKindAt(World, 0x40d, x, y, 3.2f);
-  AppendKey(flare, 0x00FFFFFF, 0.1f, 0);
-  AppendKey(flare, 0xC8FFFFFF, 1.7f, 5);
-  AppendKey(flare, 0x96FFFFFF, 0.1f, 20);
-  if (flare != nullptr) SetRandomRotation(flare);
-
-  game_object* ring = SpawnKindAt(World, 0x411, x, y, 3.2f);
-  AppendKey(ring, 0xFFFFFFFF, 0.1f, 0);
-  AppendKey(ring, 0x00FFFFFF, 3.0f, 20);
-  if (ring != nullptr) SetRandomRotation(ring);
-
-  for (int i = 0; i < 5; ++i) {
-    game_object* bit = SpawnKindAt(World, 0x40d, x, y, kPlayPlaneZ);
-    if (bit == nullptr) continue;
-    AppendKey(bit, 0xFFFFFFFF, 0.7f, 0);
-    AppendKey(bit, 0x00FFFFFF, 0.1f, 50);
-    SetRandomRotation(bit);
-    SetRandomPlanarVelocity(bit, 0.5f);
-    SetSpinZ(bit, RandomRange(-2.0f, 2.0f));
-  }
+  const recipe_site at(x, y);
+  SpawnRecipe(World, RECIPE_BRICK_FLARE, at);
+  SpawnRecipe(World, RECIPE_BRICK_BURST, at);
+  SpawnRecipe(World, RECIPE_BRICK_FRAGMENTS, at);
   PlayWorldSound3D(SOUND_DISTORT1 + RandIndex(5), x, y, z, 1);
   int32_t points = 10;
   if (GetType() == kTypeStorage) {
@@ -166,29 +151,18 @@ game_object* brick::Clone() const {
 intptr_t storage::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
   if (message == OBJECT_TICK && Tick % 64 == 0) {
     const dReal* p = GetPosition();
-    const float x = static_cast<float>(p[0]), y = static_cast<float>(p[1]);
-    game_object* smoke = SpawnKindAt(World, 0x406, x, y, kPlayPlaneZ);
-    AppendKey(smoke, 0x96FFFFFF, 0.1f, 0);
-    AppendKey(smoke, 0x00FFFFFF, 2.0f, 200);
-    if (RandIndex(3) == 0) {
-      game_object* flare = SpawnKindAt(World, 0x410, x, y, kPlayPlaneZ);
-      if (flare != nullptr) {
-        AppendKey(flare, 0xFFFFFFFF, 0.9f, 0);
-        AppendKey(flare, 0x00FFFFFF, 0.1f, 50);
-        SetRandomRotation(flare);
-        SetRandomPlanarVelocity(flare, 0.5f);
-        SetSpinZ(flare, RandomRange(-2.0f, 2.0f));
-      }
-    }
+    const recipe_site at(static_cast<float>(p[0]), static_cast<float>(p[1]));
+    SpawnRecipe(World, RECIPE_STORAGE_SMOKE, at);
+    if (RandIndex(3) == 0) SpawnRecipe(World, RECIPE_STORAGE_SPARK, at);
   } else if (message == OBJECT_HIT && State != STATE_DYING &&
              static_cast<int64_t>(Damage) + p1 >= HitPoints()) {
     const dReal* p = GetPosition();
     const float x = static_cast<float>(p[0]), y = static_cast<float>(p[1]);
     const float z = static_cast<float>(p[2]);
     // A kind without a template (a level file may store any number) releases nothing.
-    game_object* capsule = SpawnKindAt(World, StoredKind, x, y, 3.74f);
-    AppendKey(capsule, 0xFFFFFFFF, 0.1f, 0);
-    AppendKey(capsule, 0xFFFFFFFF, 1.0f, 20);
+    recipe_site at(x, y);
+    at.Kind = StoredKind;
+    SpawnRecipe(World, RECIPE_STORAGE_RELEASE, at);
     PlayWorldSound3D(SOUND_RELEASE, x, y, z, 1);
   } else if (message == OBJECT_CONTACT) {
     const game_object* other = reinterpret_cast<const game_object*>(p2);

@@ -6,14 +6,13 @@
 #include "world/score.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
-#include "world/spawn_kit.h"
+#include "world/spawn_recipes.h"
 #include "world/templates.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kEffectZ = 3.2f;
 
 }  // namespace
 
@@ -56,10 +55,9 @@ void carrier::Launch() {
   const uint32_t kind = static_cast<const carrier_template*>(Template)->LaunchedKind;
   dVector3 m;
   dBodyGetRelPointPos(Body, -Template->SizeX - 0.05, 0, 0, m);
-  game_object* const craft =
-      SpawnKindAt(World, kind, static_cast<float>(m[0]), static_cast<float>(m[1]), kPlayPlaneZ);
-  AppendKey(craft, 0x00FFFFFF, 0.1f, 0);
-  AppendKey(craft, 0xFFFFFFFF, 1.0f, 30);
+  recipe_site at(static_cast<float>(m[0]), static_cast<float>(m[1]));
+  at.Kind = kind;
+  SpawnRecipe(World, RECIPE_CARRIER_LAUNCH, at);
 }
 
 void carrier::Break() {
@@ -72,34 +70,12 @@ void carrier::Break() {
   const float px = static_cast<float>(pos[0]), py = static_cast<float>(pos[1]);
   const float pz = static_cast<float>(pos[2]);
 
-  game_object* const glow = SpawnKindAt(World, 0x405, px, py, kEffectZ);
-  SetShownKind(glow, 0x734);
-  AppendKey(glow, 0xFAFF0000, 0.3f, 0);
-  AppendKey(glow, 0x00FF0000, 11.0f, 100);
-  ApplyKeys(glow);
-
-  for (int32_t c = 40; c >= 2; c -= 2) {
-    game_object* const spark = SpawnKindAt(World, 0x42c, px, py, kEffectZ);
-    SetRandomRotation(spark);
-    for (int32_t i = 0; i < 20; ++i) {
-      AppendKey(spark, 0xFAFFFFFF, 1.0f, c + 10 * i);
-      AppendKey(spark, 0xFAFFFFFF, 0.1f, c + 10 * i + 10);
-    }
-    ApplyKeys(spark);
-    SetRandomPlanarVelocity(spark, 0.4f);
-    SetSpinZ(spark, 2.0f);
-  }
-
+  recipe_site at(px, py);
+  SpawnRecipe(World, RECIPE_CARRIER_GLOW, at);
+  SpawnRecipe(World, RECIPE_CARRIER_SPARKS, at);
   for (int k = 8; k >= 1; --k) {
-    const float a = static_cast<float>(k) * kPi / 4;
-    game_object* const smoke = SpawnKindAt(World, 0x407, px, py, kEffectZ);
-    SetRandomRotation(smoke);
-    AppendKey(smoke, 0x00FFFFFF, 1.0f, 0);
-    AppendKey(smoke, 0x96FFFFFF, 1.0f, 10);
-    AppendKey(smoke, 0x96FFFFFF, 3.0f, 70);
-    AppendKey(smoke, 0x00FFFFFF, 2.5f, 150);
-    ApplyKeys(smoke);
-    SetPlanarVelocity(smoke, -0.3f * std::sin(a), -0.3f * std::cos(a));
+    at.Angle = static_cast<float>(k) * kPi / 4;
+    SpawnRecipe(World, RECIPE_CARRIER_SMOKE, at);
   }
 
   PlayWorldSound3D(SOUND_EXPLOSION1, px, py, pz, 1);

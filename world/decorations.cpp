@@ -5,12 +5,10 @@
 #include "world/score.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
-#include "world/spawn_kit.h"
+#include "world/spawn_recipes.h"
 #include "world/world.h"
 
 namespace {
-
-constexpr uint32_t kTrailKind = 0x40d;
 
 template <class T>
 game_object* CreateIdle(const object_template* tmpl, world* w) {
@@ -68,12 +66,12 @@ intptr_t star::OnMessage(int32_t message, intptr_t, intptr_t) {
 
 void star::LeaveTrail() {
   const dReal* p = GetPosition();
-  game_object* const copy = SpawnKindAt(World, kTrailKind, static_cast<float>(p[0]),
-                                      static_cast<float>(p[1]), static_cast<float>(p[2]));
-  if (copy == nullptr) return;
-  copy->Image = Image;
-  AppendKey(copy, Colour, Scale, 0);
-  AppendKey(copy, 0x00FFFFFF, 0.1f, 50);
+  recipe_site at(static_cast<float>(p[0]), static_cast<float>(p[1]));
+  at.Z = static_cast<float>(p[2]);
+  at.Colour = Colour;
+  at.Scale = Scale;
+  game_object* const copy = SpawnRecipe(World, RECIPE_STAR_TRAIL, at);
+  if (copy != nullptr) copy->Image = Image;
 }
 
 void star::Twinkle() {

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "engine/random.h"
 #include "world/record_io.h"
 #include "world/record_limits.h"
 #include "world/score.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
-#include "world/spawn_kit.h"
+#include "world/spawn_recipes.h"
 #include "world/templates.h"
 #include "world/world.h"
 
@@ -16,7 +15,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kTwoPi = 2.0f * kPi;
-constexpr float kEffectZ = 3.2f;
 constexpr float kFighterGain = 0.0004f;
 constexpr float kSpinDamping = 0.00025f;
 constexpr int32_t kExplosionSound = 6;
@@ -113,17 +111,8 @@ void fighter::Thrust(bool is_scout) {
     const float d = is_scout ? Template->SizeX + 0.03f : Template->SizeX * 0.5f + 0.05f;
     dVector3 e;
     dBodyGetRelPointPos(Body, d, 0.01, 3.84, e);
-    game_object* puff;
-    if (is_scout) {
-      const uint32_t kind = 1033 + static_cast<uint32_t>(RandIndex(3));
-      puff = SpawnKindAt(World, kind, static_cast<float>(e[0]), static_cast<float>(e[1]), 3.84f);
-    } else {
-      puff = SpawnKindAt(World, 0x422, static_cast<float>(e[0]), static_cast<float>(e[1]), 3.84f);
-      SetRandomRotation(puff);
-    }
-    AppendKey(puff, 0x32FF0000, 0.5f, 0);
-    AppendKey(puff, 0xFFFFFFFF, 2.0f, 20);
-    AppendKey(puff, 0x00FFFFFF, 0.1f, 40);
+    SpawnRecipe(World, is_scout ? RECIPE_SCOUT_EXHAUST : RECIPE_FIGHTER_EXHAUST,
+                recipe_site(static_cast<float>(e[0]), static_cast<float>(e[1])));
   }
   if (speed > 0.5) Thrusting = 0;
 }
@@ -199,28 +188,13 @@ void fighter::Explode() {
   StartDying();
   const dReal* pos = GetPosition();
   const float px = static_cast<float>(pos[0]), py = static_cast<float>(pos[1]);
+  recipe_site at(px, py);
+  at.Source = this;
   for (int k = 8; k >= 1; --k) {
-    const float a = static_cast<float>(k) * kPi / 4;
-    game_object* ring = SpawnKindAt(World, 0x427, px, py, kEffectZ);
-    SetEulerZ(ring, static_cast<float>(k + 1) * kPi / 4);
-    AppendKey(ring, 0x00FFFF00, 0.3f, 0);
-    AppendKey(ring, 0xC8FFFF00, 2.0f, 10);
-    AppendKey(ring, 0x00FFFF00, 6.5f, 100);
-    ApplyKeys(ring);
-    SetPlanarVelocity(ring, -0.3f * std::sin(a), -0.3f * std::cos(a));
-    SetSpinZ(ring, static_cast<float>(Rand()) * 4.0f / 32767.0f - 2.0f);
-
-    float x, y;
-    RandomPoint(this, &x, &y);
-    game_object* debris = SpawnKindAt(World, 0x42c, x, y, kEffectZ);
-    SetRandomRotation(debris);
-    AppendKey(debris, 0xFFFFFFFF, 1.3f, 0);
-    const int32_t end = 40 + static_cast<int32_t>(static_cast<float>(Rand()) * 110.0f / 32767.0f);
-    AppendKey(debris, 0x14FFFFFF, 0.3f, end);
-    const float vx = static_cast<float>(Rand()) * 0.2f / 32767.0f - 0.1f;
-    const float vy = static_cast<float>(Rand()) * 0.2f / 32767.0f - 0.1f;
-    SetPlanarVelocity(debris, vx, vy);
-    ApplyKeys(debris);
+    at.Angle = static_cast<float>(k) * kPi / 4;
+    at.Turn = static_cast<float>(k + 1) * kPi / 4;
+    SpawnRecipe(World, RECIPE_FIGHTER_RING, at);
+    SpawnRecipe(World, RECIPE_FIGHTER_DEBRIS, at);
   }
   FinishExplosion();
 }

@@ -11,6 +11,7 @@
 #include "world/score.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
+#include "world/spawn_recipes.h"
 #include "world/world.h"
 
 namespace {
@@ -111,28 +112,16 @@ bool game::ServeBall() {
   }
   const dReal* qp = served->GetPosition();
   const float qx = static_cast<float>(qp[0]), qy = static_cast<float>(qp[1]);
+  recipe_site drift(qx, qy);
   for (int i = 8; i >= 1; --i) {
     const float a = static_cast<float>(i) * kPi / 4.0f;
-    const float sa = std::sin(a), ca = std::cos(a);
-    game_object* drift = SpawnKindAt(World, 0x425, qx, qy, 3.2f);
-    if (drift != nullptr) {
-      SetEulerZ(drift, a - kPi / 2.0f);
-      AppendKey(drift, 0x00FFFFFF, 1.0f, 0);
-      AppendKey(drift, 0x64FFFFFF, 1.0f, 10);
-      AppendKey(drift, 0x64FFFFFF, 2.0f, 70);
-      AppendKey(drift, 0x00FFFFFF, 3.5f, 120);
-      drift->UpdateKeys();
-      SetSpinZ(drift, 2.0f);
-      SetPlanarVelocity(drift, -0.1f * sa, -0.1f * ca);
-    }
-    game_object* inward = SpawnKindAt(World, 0x42a, qx + sa, qy + ca, 3.2f);
-    if (inward != nullptr) {
-      SetEulerZ(inward, static_cast<float>(i + 1) * kPi / 4.0f);
-      AppendKey(inward, 0xC800FFFA, 2.5f, 0);
-      AppendKey(inward, 0x0000FFFA, 1.0f, 60);
-      SetPlanarVelocity(inward, -0.8f * sa, -0.8f * ca);
-      inward->UpdateKeys();
-    }
+    drift.Angle = a;
+    drift.Turn = a - kPi / 2.0f;
+    SpawnRecipe(World, RECIPE_SERVE_DRIFT, drift);
+    recipe_site inward(qx + std::sin(a), qy + std::cos(a));
+    inward.Angle = a;
+    inward.Turn = static_cast<float>(i + 1) * kPi / 4.0f;
+    SpawnRecipe(World, RECIPE_SERVE_INWARD, inward);
   }
   PlayWorldSound(SOUND_SERVE, 1);
   return true;

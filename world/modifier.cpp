@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/random.h"
 #include "world/bat.h"
 #include "world/decorations.h"
 #include "world/label_sink.h"
@@ -11,14 +10,13 @@
 #include "world/score.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
-#include "world/spawn_kit.h"
+#include "world/spawn_recipes.h"
 #include "world/templates.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kEffectZ = 3.2f;
 constexpr float kFallSpeed = -0.5f;
 constexpr float kFadeFallSpeed = -0.25f;
 
@@ -156,51 +154,25 @@ void modifier::FadeOut() {
 }
 
 void modifier::Burst(bool good, float x, float y) {
+  recipe_site at(x, y);
   for (int i = 8; i >= 1; --i) {
     const float a = static_cast<float>(i) * kPi / 4;
-    const float s = std::sin(a), c = std::cos(a);
+    at.Angle = a;
     if (good) {
-      game_object* ring = SpawnKindAt(World, 0x42a, x, y, kEffectZ);
-      SetEulerZ(ring, a);
-      AppendKey(ring, 0x0000FF00, 1.0f, 0);
-      AppendKey(ring, 0xFF00FF00, 1.0f, 10);
-      AppendKey(ring, 0xFF00FF00, 3.0f, 70);
-      AppendKey(ring, 0x00000000, 0.5f, 100);
-      ApplyKeys(ring);
-      SetPlanarVelocity(ring, -0.3f * s, -0.3f * c);
-      SetSpinZ(ring, 1.0f);
-      game_object* glow = SpawnKindAt(World, 0x42b, x, y, kEffectZ);
-      SetEulerZ(glow, a + kPi / 2);
-      AppendKey(glow, 0x0000FFFF, 1.0f, 0);
-      AppendKey(glow, 0xFF00FFFF, 1.0f, 10);
-      AppendKey(glow, 0x0000FFFF, 4.0f, 100);
-      ApplyKeys(glow);
-      SetPlanarVelocity(glow, -0.3f * s, -0.3f * c);
-      SetSpinZ(glow, 2.5f);
+      at.Turn = a;
+      SpawnRecipe(World, RECIPE_GOOD_RING, at);
+      at.Turn = a + kPi / 2;
+      SpawnRecipe(World, RECIPE_GOOD_GLOW, at);
     } else {
-      game_object* ring = SpawnKindAt(World, 0x422, x, y, kEffectZ);
-      SetEulerZ(ring, a + kPi);
-      AppendKey(ring, 0x00FFFFFF, 1.0f, 0);
-      AppendKey(ring, 0xFFFFFFFF, 1.0f, 10);
-      AppendKey(ring, 0xFFFFFFFF, 4.0f, 70);
-      AppendKey(ring, 0x00FFFFFF, 3.5f, 100);
-      ApplyKeys(ring);
-      SetPlanarVelocity(ring, -0.2f * s, -0.2f * c);
-      SetSpinZ(ring, 2.0f);
-      game_object* shard = SpawnKindAt(World, 0x42c, x + s, y + c, kEffectZ);
-      SetEulerZ(shard, a + kPi / 2);
-      AppendKey(shard, 0x00FFFFFF, 1.0f, 0);
-      AppendKey(shard, 0xFFFFFFFF, 1.0f, 10);
-      AppendKey(shard, 0x00FFFFFF, 8.0f, 100);
-      ApplyKeys(shard);
-      SetPlanarVelocity(shard, -0.5f * s, -0.5f * c);
-      SetSpinZ(shard, 2.5f);
+      at.Turn = a + kPi;
+      SpawnRecipe(World, RECIPE_BAD_RING, at);
+      recipe_site shard = at;
+      shard.X = x + std::sin(a);
+      shard.Y = y + std::cos(a);
+      shard.Turn = a + kPi / 2;
+      SpawnRecipe(World, RECIPE_BAD_SHARD, shard);
     }
   }
-  game_object* flash = SpawnKindAt(World, good ? 0x413 : 0x40e, x, y, kEffectZ);
-  AppendKey(flash, 0x00FFFFFF, 0.1f, 0);
-  AppendKey(flash, 0xFAFFFFFF, good ? 8.0f : 4.0f, 15);
-  AppendKey(flash, 0x96FFFFFF, 0.1f, 40);
   // One draw per catch, spawned or not.
-  SetEulerZ(flash, RandomRange(0.0f, 2.0f * kPi));
+  SpawnRecipe(World, good ? RECIPE_GOOD_FLASH : RECIPE_BAD_FLASH, recipe_site(x, y));
 }

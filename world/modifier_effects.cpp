@@ -7,17 +7,12 @@
 #include "world/bat.h"
 #include "world/modifier.h"
 #include "world/spawn_effects.h"
-#include "world/spawn_kit.h"
+#include "world/spawn_recipes.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kEffectZ = 3.2f;
-constexpr uint32_t kSparkKind = 0x415;
-
-game_object* Spark(world* w, float x, float y) { return SpawnKindAt(w, kSparkKind, x, y, kEffectZ); }
-
 void ReplaceKeys(game_object* o, const key_frame& a, const key_frame& b) {
   o->Tick = 0;
   o->Keys.Clear();
@@ -48,25 +43,19 @@ void SpeedSparks(ball* b, uint32_t effect) {
     const int k = 5 - i;
     const int32_t t = 12 - 3 * k;
     const uint32_t alpha = static_cast<uint32_t>(0xFA - 0x32 * k) << 24;
-    game_object* s = Spark(b->World, static_cast<float>(p[0]) + i * dx,
-                           static_cast<float>(p[1]) + i * dy);
-    if (s == nullptr) continue;
+    recipe_site at(static_cast<float>(p[0]) + i * dx, static_cast<float>(p[1]) + i * dy);
+    at.Vx = drag * vx;
+    at.Vy = drag * vy;
+    at.Colour = alpha;
+    at.Scale = static_cast<float>(i);
+    at.TickShift = t;
+    game_object* s =
+        SpawnRecipe(b->World, faster ? RECIPE_SPEED_UP_SPARK : RECIPE_SLOW_DOWN_SPARK, at);
     if (faster) {
       TurnToward(s, v[0], v[1]);
     } else {
       TurnToward(s, -v[0], -v[1]);
     }
-    SetPlanarVelocity(s, drag * vx, drag * vy);
-    if (faster) {
-      AppendKey(s, 0x00FF3232, 0.1f, t);
-      AppendKey(s, alpha | 0xFF0000, 0.35f * i, t);
-      AppendKey(s, 0x00FF0000, 0.5f, t + 103);
-    } else {
-      AppendKey(s, 0x00FFFFFF, 1.0f, t);
-      AppendKey(s, alpha | 0x00FF00, 0.3f * i, t);
-      AppendKey(s, 0x0032FF32, 0.5f, t + 103);
-    }
-    s->UpdateKeys();
   }
   ReplaceKeys(b, key_frame(0, 0xFFFFFFFF, 0.1f), key_frame(15, 0xFFFFFFFF, 1.0f));
 }
@@ -96,8 +85,6 @@ void RingSparks(ball* b, uint32_t effect) {
   const float px = static_cast<float>(p[0]), py = static_cast<float>(p[1]);
   const float vx = static_cast<float>(v[0]), vy = static_cast<float>(v[1]);
   const bool green = effect == EFFECT_BIG_BALL || effect >= EFFECT_BALL_BLADE;
-  const uint32_t c0 = green ? 0xC800FF00 : 0xC8FF0000;
-  const uint32_t c1 = green ? 0x0000FF00 : 0x00FF0000;
   const int n = effect == EFFECT_BALL_CUBE ? 4 : (effect <= EFFECT_SMALL_BALL ? 9 : 8);
   for (int i = n; i >= 1; --i) {
     float x = px, y = py, turn, svx, svy;
@@ -128,13 +115,11 @@ void RingSparks(ball* b, uint32_t effect) {
       svx = vx - 0.8f * std::sin(a);
       svy = vy - 0.8f * std::cos(a);
     }
-    game_object* s = Spark(b->World, x, y);
-    if (s == nullptr) continue;
-    SetEulerZ(s, turn);
-    AppendKey(s, c0, 2.0f, 0);
-    AppendKey(s, c1, 1.0f, 60);
-    s->UpdateKeys();
-    SetPlanarVelocity(s, svx, svy);
+    recipe_site at(x, y);
+    at.Turn = turn;
+    at.Vx = svx;
+    at.Vy = svy;
+    SpawnRecipe(b->World, green ? RECIPE_GREEN_RING_SPARK : RECIPE_RED_RING_SPARK, at);
   }
   switch (effect) {
     case EFFECT_BIG_BALL:
@@ -197,21 +182,17 @@ void ChangeBatSize(bat* b, uint32_t effect) {
   if (!grow && b->SizeLevel > kBatMinSize) b->SetSize(b->SizeLevel - 1);
   const dReal* p = b->GetPosition();
   const float px = static_cast<float>(p[0]), py = static_cast<float>(p[1]);
-  const uint32_t c0 = grow ? 0xC800FF00 : 0xC8FF0000;
-  const uint32_t c1 = grow ? 0x0000FF00 : 0x00FF0000;
   for (int side = 0; side < 2; ++side) {
     // Growing throws the sparks outward from the centre; shrinking throws
     // them inward from both ends.
     const float x = grow ? px : (side == 0 ? px - 1.2f : px + 1.2f);
     for (int i = 3; i >= 1; --i) {
-      game_object* s = Spark(b->World, x, py);
-      if (s == nullptr) continue;
-      if (side == 1) SetEulerZ(s, kPi);
       const float speed = 0.2f + 0.3f * static_cast<float>(i);
-      SetPlanarVelocity(s, side == 0 ? speed : -speed, 0);
-      AppendKey(s, c0, 2.0f, 0);
-      AppendKey(s, c1, 1.0f, 60);
-      s->UpdateKeys();
+      recipe_site at(x, py);
+      at.Vx = side == 0 ? speed : -speed;
+      game_object* s =
+          SpawnRecipe(b->World, grow ? RECIPE_BAT_GROW_SPARK : RECIPE_BAT_SHRINK_SPARK, at);
+      if (side == 1) SetEulerZ(s, kPi);
     }
   }
   ReleaseBat(b);

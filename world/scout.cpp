@@ -2,21 +2,19 @@
 
 #include <cmath>
 
-#include "engine/random.h"
 #include "world/object_handles.h"
 #include "world/record_io.h"
 #include "world/record_limits.h"
 #include "world/score.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
-#include "world/spawn_kit.h"
+#include "world/spawn_recipes.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kTwoPi = 2.0f * kPi;
-constexpr float kEffectZ = 3.2f;
 constexpr float kAimWindow = kPi / 10;
 constexpr float kScoutGain = 0.0003f;
 constexpr uint32_t kShotKind = 0x201;
@@ -158,26 +156,13 @@ void scout::Explode() {
   StartDying();
   const dReal* pos = GetPosition();
   const float px = static_cast<float>(pos[0]), py = static_cast<float>(pos[1]);
+  recipe_site at(px, py);
+  at.Source = this;
   for (int k = 8; k >= 1; --k) {
-    const float a = static_cast<float>(k) * kPi / 4;
-    game_object* ring = SpawnKindAt(World, 0x427, px, py, kEffectZ);
-    SetEulerZ(ring, a + kPi);
-    AppendKey(ring, 0x00FFFF00, 1.0f, 0);
-    AppendKey(ring, 0xC8FFFF00, 1.0f, 10);
-    AppendKey(ring, 0xC800FFFF, 3.0f, 70);
-    AppendKey(ring, 0x0000FFFF, 2.5f, 100);
-    ApplyKeys(ring);
-    SetPlanarVelocity(ring, -0.2f * std::sin(a), -0.2f * std::cos(a));
-    SetSpinZ(ring, 2.0f);
-
-    float x, y;
-    RandomPoint(this, &x, &y);
-    game_object* debris = SpawnKindAt(World, 0x42a, x, y, kEffectZ);
-    SetRandomRotation(debris);
-    AppendKey(debris, 0xFFFF3200, 0.3f, 0);
-    const int32_t end = 40 + static_cast<int32_t>(static_cast<float>(Rand()) * 110.0f / 32767.0f);
-    AppendKey(debris, 0x14FF3200, 6.0f, end);
-    ApplyKeys(debris);
+    at.Angle = static_cast<float>(k) * kPi / 4;
+    at.Turn = at.Angle + kPi;
+    SpawnRecipe(World, RECIPE_SCOUT_RING, at);
+    SpawnRecipe(World, RECIPE_SCOUT_DEBRIS, at);
   }
   FinishExplosion();
 }

@@ -15,10 +15,6 @@ void AppendKey(game_object* object, uint32_t colour, float scale, int32_t tick) 
   if (object != nullptr) object->Keys.PushBack(key_frame(tick, colour, scale));
 }
 
-void ClearKeys(game_object* object) {
-  if (object != nullptr) object->Keys.Clear();
-}
-
 void SetEulerZ(game_object* object, float angle) {
   if (object == nullptr) return;
   dMatrix3 r;
@@ -29,12 +25,6 @@ void SetEulerZ(game_object* object, float angle) {
 void SetRandomRotation(game_object* object) {
   const float angle = static_cast<float>(Rand()) * 6.2831855f / 32767.0f;
   SetEulerZ(object, angle);
-}
-
-void SetRandomPlanarVelocity(game_object* object, float spread) {
-  const float vx = RandomRange(-spread, spread);
-  const float vy = RandomRange(-spread, spread);
-  SetPlanarVelocity(object, vx, vy);
 }
 
 void SetSpinZ(game_object* object, float w) {

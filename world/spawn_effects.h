@@ -1,8 +1,8 @@
 #pragma once
-// The small moves every effect-throwing object repeats: spawn a kind at a
-// point, append key frames, give a random turn about z, a random planar
-// velocity or a spin. Random values come from the game's generator in the
-// order the callers draw them, so each helper draws exactly what it says.
+// The small moves behind every spawned effect (spawn_recipes.h plays them in
+// its fixed order): spawn a kind at a point, append key frames, turn about z,
+// set a planar velocity or a spin. Each accepts a null object (a spawn that
+// failed) and then does nothing but the draws it names.
 #include <cstdint>
 
 class game_object;
@@ -13,14 +13,10 @@ class world;
 game_object* SpawnKindAt(world* w, uint32_t kind, float x, float y, float z);
 // Appends the key (colour ARGB, scale, tick) to the object's keys.
 void AppendKey(game_object* object, uint32_t colour, float scale, int32_t tick);
-// Empties the object's keys.
-void ClearKeys(game_object* object);
 // Rotation about z by angle radians, as dRFromEulerAngles (0, 0, angle) builds it.
 void SetEulerZ(game_object* object, float angle);
 // A random rotation about z: one draw, r * 2pi / 32767.
 void SetRandomRotation(game_object* object);
-// Linear velocity (r1 * 2s / 32767 - s, r2 * 2s / 32767 - s, 0); needs a body.
-void SetRandomPlanarVelocity(game_object* object, float spread);
 // Angular velocity (0, 0, w); needs a body.
 void SetSpinZ(game_object* object, float w);
 // Linear velocity (vx, vy, 0); needs a body.
