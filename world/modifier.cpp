@@ -3,14 +3,11 @@
 #include <cmath>
 
 #include "world/bat.h"
-#include "world/decorations.h"
 #include "world/label_sink.h"
-#include "world/game.h"
 #include "world/record_io.h"
 #include "world/score.h"
 #include "world/sound_sink.h"
 #include "world/spawn_effects.h"
-#include "world/spawn_recipes.h"
 #include "world/templates.h"
 #include "world/world.h"
 
@@ -21,25 +18,6 @@ constexpr float kFallSpeed = -0.5f;
 constexpr float kFadeFallSpeed = -0.25f;
 
 }  // namespace
-
-const modifier_effect_row kModifierEffects[16] = {
-    {0x501, 8, 9, false},    // increase ball speed, "effect1.wav"
-    {0x502, 9, 10, true},    // decrease ball speed, "effect2.wav"
-    {0x503, 10, 14, true},   // ball split, "effect6.wav"
-    {0x504, 11, 17, true},   // extra ball, "effect9.wav"
-    {0x505, 12, 11, true},   // increase bat size, "effect3.wav"
-    {0x506, 13, 12, false},  // decrease bat size, "effect4.wav"
-    {0x507, 14, 23, true},   // bat magnet, "effect15.wav"
-    {0x508, 15, 15, true},   // bat cannon, "effect7.wav"
-    {0x50d, 16, 18, true},   // bat launcher, "effect10.wav"
-    {0x509, 18, 24, true},   // big ball, "effect16.wav"
-    {0x50a, 19, 25, false},  // small ball, "effect17.wav"
-    {0x50b, 20, 13, false},  // ball cube, "effect5.wav"
-    {0x50c, 21, 16, true},   // ball blade, "effect8.wav"
-    {0x50e, 22, 16, true},   // ball comet, "effect8.wav"
-    {0x50f, 23, 16, true},   // ball satellite, "effect8.wav"
-    {0x510, 17, 18, true},   // bat flamethrower, "effect10.wav"
-};
 
 game_object* CreateModifier(const object_template* tmpl, world* w, uint32_t) {
   return NewObject<modifier>(tmpl, w);
@@ -93,54 +71,18 @@ bat* modifier::FindBat() const {
 
 void modifier::Catch(bat* catcher) {
   const uint32_t effect = Effect();
-  const bool known = effect >= 1 && effect <= 16;
-  if (known) {
-    ApplyEffect(effect, catcher);
-    PlayWorldSound(kModifierEffects[effect - 1].SoundSlot, 1);
+  const modifier_effect_row* const e =
+      effect >= 1 && effect <= 16 ? &kModifierEffects[effect - 1] : nullptr;
+  if (e != nullptr) {
+    e->Change(*e, World, catcher);
+    PlayWorldSound(e->SoundSlot, 1);
   }
   FadeOut();
   const dReal* p = GetPosition();
-  const bool good = known && kModifierEffects[effect - 1].Good;
-  if (known) ShowFloatingLabel(kModifierEffects[effect - 1].TextRow);
+  const bool good = e != nullptr && e->Good;
+  if (e != nullptr) ShowFloatingLabel(e->TextRow);
   Burst(good, static_cast<float>(p[0]), static_cast<float>(p[1]));
   if (good) AddGameScore(World, kGoodPoints);
-}
-
-void modifier::ApplyEffect(uint32_t effect, bat* catcher) {
-  switch (effect) {
-    case EFFECT_INCREASE_BALL_SPEED:
-    case EFFECT_DECREASE_BALL_SPEED:
-      ChangeBallSpeeds(World, effect);
-      break;
-    case EFFECT_BALL_SPLIT:
-      SplitBalls(World);
-      ReleaseBat(catcher);
-      break;
-    case EFFECT_EXTRA_BALL: {
-      game* const g = GameOfWorld(World);
-      if (g != nullptr) g->SpareBalls += 1;
-      break;
-    }
-    case EFFECT_INCREASE_BAT_SIZE:
-    case EFFECT_DECREASE_BAT_SIZE:
-      ChangeBatSize(catcher, effect);
-      break;
-    case EFFECT_BAT_MAGNET:
-      catcher->Magnet = 1;
-      break;
-    case EFFECT_BAT_CANNON:
-      MountWeapon(catcher, WEAPON_CANNON);
-      break;
-    case EFFECT_BAT_LAUNCHER:
-      MountWeapon(catcher, WEAPON_LAUNCHER);
-      break;
-    case EFFECT_BAT_FLAMETHROWER:
-      MountWeapon(catcher, WEAPON_FLAMETHROWER);
-      break;
-    default:
-      ChangeBalls(World, effect);
-      break;
-  }
 }
 
 void modifier::FadeOut() {

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "world/game_object.h"
+#include "world/spawn_recipes.h"
 
-class ball;
 class bat;
 
 enum modifier_effect : uint32_t {
@@ -33,15 +33,46 @@ enum modifier_effect : uint32_t {
   EFFECT_BAT_FLAMETHROWER = 16,
 };
 
-// What an effect shows and plays: its text row, sound slot and whether it is good.
-struct modifier_effect_row {
-  uint32_t Kind;      // the capsule kind that carries it
-  int32_t TextRow;    // row of the interface text table
-  int32_t SoundSlot;  // slot of the shell's sound table
-  bool Good;          // good burst and 150 points
+struct modifier_effect_row;
+
+// What an effect does to the balls, the bat or the game, reading its row.
+using modifier_change = void (*)(const modifier_effect_row& e, world* w, bat* catcher);
+
+// Where a changed ball's sparks go: Count sparks, for i from Count down to 1,
+// at the angle a = i * Multiple * pi / Divisor. Each starts Reach away from
+// the ball along the direction d = a + Aside, is turned by a + Turn about z,
+// and moves with the ball's velocity plus Out along d.
+struct spark_ring {
+  int32_t Count;
+  float Multiple, Divisor;
+  float Aside;  // radians
+  float Turn;   // radians
+  float Reach;  // world units; 0: at the ball
+  float Out;    // world units per second; negative: inward
 };
 
-// Indexed by effect - 1.
+// One capsule effect: what it shows and plays, whether it is good, and what
+// it changes with which amounts. A row fills only the columns its change reads.
+struct modifier_effect_row {
+  uint32_t Kind;           // the capsule kind that carries it
+  int32_t TextRow;         // its name, a row of the interface text table
+  int32_t SoundSlot;       // slot of the shell's sound table
+  bool Good;               // the good burst and 150 points; else the bad burst
+  modifier_change Change;  // what it does
+  float Speed = 0;         // change of a ball's goal speed
+  float SpeedLimit = 0;    // the goal speed a ball must be within (at most when
+                           // speeding up, at least when slowing down)
+  int32_t Step = 0;        // bat size levels or satellites added
+  int32_t StepLimit = 0;   // the size level or satellite count it stops at
+  int32_t Weapon = 0;      // the weapon mounted (WEAPON_...)
+  int32_t NewKind[6] = {};  // the kind a ball of kind k takes, at k - 1
+  spawn_recipe_id Sparks = RECIPE_COUNT;  // thrown by a changed ball or the bat
+  spark_ring Ring = {};    // a changed ball's sparks
+  float Reach = 0;         // the bat's sparks start this far to each side of it
+  recipe_keys Flash = {};  // keys the changed ball or bat takes from tick 0
+};
+
+// Indexed by effect - 1 (modifier_effects.cpp).
 extern const modifier_effect_row kModifierEffects[16];
 
 class modifier : public game_object {
@@ -62,18 +93,8 @@ class modifier : public game_object {
 
  private:
   bat* FindBat() const;
-  void ApplyEffect(uint32_t effect, bat* catcher);
   void FadeOut();
   void Burst(bool good, float x, float y);
 };
 
 game_object* CreateModifier(const object_template* tmpl, world* w, uint32_t param);
-
-// The effects on the balls, the bat and the game (modifier_effects.cpp).
-void ChangeBallSpeeds(world* w, uint32_t effect);
-void SplitBalls(world* w);
-void ChangeBatSize(bat* b, uint32_t effect);
-void MountWeapon(bat* b, int32_t weapon);
-void ChangeBalls(world* w, uint32_t effect);
-// Both cooldowns to 1, then a fire message: the bat lets go of its held balls.
-void ReleaseBat(bat* b);

@@ -1,11 +1,14 @@
-// The changes the capsule effects make to the balls and the bat, with the
-// sparks each changed object throws. Balls an effect leaves alone get no
-// sparks and keep their keys.
+// The sixteen capsule effects, one row each, and the changes their rows name:
+// what they do to the balls, the bat and the game, with the sparks each
+// changed object throws. Balls an effect leaves alone get no sparks and keep
+// their keys.
 #include <cmath>
 
 #include "world/ball.h"
 #include "world/bat.h"
+#include "world/game.h"
 #include "world/modifier.h"
+#include "world/score.h"
 #include "world/spawn_effects.h"
 #include "world/spawn_recipes.h"
 #include "world/world.h"
@@ -13,11 +16,17 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-void ReplaceKeys(game_object* o, const key_frame& a, const key_frame& b) {
-  o->Tick = 0;
-  o->Keys.Clear();
-  o->Keys.PushBack(a);
-  o->Keys.PushBack(b);
+
+ball* AsBall(game_object* o) {
+  return o->GetType() == kTypeBall && o->Body != nullptr ? static_cast<ball*>(o) : nullptr;
+}
+
+// Both cooldowns to 1, then a fire message: the bat lets go of its held balls
+// without firing its cannon or launcher.
+void ReleaseBat(bat* b) {
+  b->CooldownA = 1;
+  b->CooldownB = 1;
+  b->OnMessage(OBJECT_FIRE, 0, 0);
 }
 
 // Rotation about z toward the direction (x, y); angle 0 for a ball at rest,
@@ -30,131 +39,64 @@ void TurnToward(game_object* o, double x, double y) {
   o->SetRotation(r);
 }
 
-void SpeedSparks(ball* b, uint32_t effect) {
+// A streak of five sparks ahead of the ball, lighting up from the ball
+// outward; they point along its path when it speeds up, against it when it
+// slows down.
+void SpeedSparks(const modifier_effect_row& e, ball* b) {
   const dReal* p = b->GetPosition();
   const dReal* v = dBodyGetLinearVel(b->Body);
   const float vx = static_cast<float>(v[0]), vy = static_cast<float>(v[1]);
   const float length = std::sqrt(vx * vx + vy * vy);
   const float dx = length > 0 ? vx / length * 0.2f : 0.0f;
   const float dy = length > 0 ? vy / length * 0.2f : 0.0f;
-  const bool faster = effect == EFFECT_INCREASE_BALL_SPEED;
-  const float drag = faster ? 0.5f : 0.25f;
+  const double aim = e.Speed > 0 ? 1.0 : -1.0;
   for (int i = 5; i >= 1; --i) {
     const int k = 5 - i;
-    const int32_t t = 12 - 3 * k;
-    const uint32_t alpha = static_cast<uint32_t>(0xFA - 0x32 * k) << 24;
     recipe_site at(static_cast<float>(p[0]) + i * dx, static_cast<float>(p[1]) + i * dy);
-    at.Vx = drag * vx;
-    at.Vy = drag * vy;
-    at.Colour = alpha;
+    at.Vx = vx;
+    at.Vy = vy;
+    at.Colour = static_cast<uint32_t>(0xFA - 0x32 * k) << 24;
     at.Scale = static_cast<float>(i);
-    at.TickShift = t;
-    game_object* s =
-        SpawnRecipe(b->World, faster ? RECIPE_SPEED_UP_SPARK : RECIPE_SLOW_DOWN_SPARK, at);
-    if (faster) {
-      TurnToward(s, v[0], v[1]);
-    } else {
-      TurnToward(s, -v[0], -v[1]);
-    }
+    at.TickShift = 12 - 3 * k;
+    TurnToward(SpawnRecipe(b->World, e.Sparks, at), aim * v[0], aim * v[1]);
   }
-  ReplaceKeys(b, key_frame(0, 0xFFFFFFFF, 0.1f), key_frame(15, 0xFFFFFFFF, 1.0f));
+  ReplaceKeys(b, e.Flash);
 }
 
-// The kind a ball takes under a kind effect; its own kind when it stays.
-int32_t NewKind(uint32_t effect, int32_t kind) {
-  switch (effect) {
-    case EFFECT_BIG_BALL:
-      if (kind == BALL_NORMAL) return BALL_BIG;
-      if (kind == BALL_SMALL || kind == BALL_CUBE) return BALL_NORMAL;
-      return kind;
-    case EFFECT_SMALL_BALL:
-      if (kind == BALL_NORMAL) return BALL_SMALL;
-      if (kind == BALL_BIG || kind == BALL_BLADE || kind == BALL_COMET) return BALL_NORMAL;
-      return kind;
-    case EFFECT_BALL_CUBE: return BALL_CUBE;
-    case EFFECT_BALL_BLADE: return BALL_BLADE;
-    case EFFECT_BALL_COMET: return BALL_COMET;
-    default: return kind;
-  }
-}
-
-
-void RingSparks(ball* b, uint32_t effect) {
+void RingSparks(const modifier_effect_row& e, ball* b) {
+  const spark_ring& ring = e.Ring;
   const dReal* p = b->GetPosition();
   const dReal* v = dBodyGetLinearVel(b->Body);
   const float px = static_cast<float>(p[0]), py = static_cast<float>(p[1]);
   const float vx = static_cast<float>(v[0]), vy = static_cast<float>(v[1]);
-  const bool green = effect == EFFECT_BIG_BALL || effect >= EFFECT_BALL_BLADE;
-  const int n = effect == EFFECT_BALL_CUBE ? 4 : (effect <= EFFECT_SMALL_BALL ? 9 : 8);
-  for (int i = n; i >= 1; --i) {
-    float x = px, y = py, turn, svx, svy;
-    if (effect == EFFECT_BIG_BALL || effect == EFFECT_SMALL_BALL) {
-      const float a = static_cast<float>(i) * 2 * kPi / 9;
-      if (effect == EFFECT_BIG_BALL) {
-        turn = a - kPi / 2;
-        svx = vx + 0.8f * std::sin(a);
-        svy = vy + 0.8f * std::cos(a);
-      } else {
-        x += std::sin(a);
-        y += std::cos(a);
-        turn = a + kPi / 2;
-        svx = vx - 0.8f * std::sin(a);
-        svy = vy - 0.8f * std::cos(a);
-      }
-    } else if (effect == EFFECT_BALL_CUBE) {
-      const float a = static_cast<float>(i) * kPi / 2;
-      const float bb = a + kPi / 4;
-      x += std::sin(bb);
-      y += std::cos(bb);
-      turn = a - kPi / 4;
-      svx = vx - 0.8f * std::sin(bb);
-      svy = vy - 0.8f * std::cos(bb);
-    } else {
-      const float a = static_cast<float>(i) * kPi / 4;
-      turn = a;
-      svx = vx - 0.8f * std::sin(a);
-      svy = vy - 0.8f * std::cos(a);
+  for (int i = ring.Count; i >= 1; --i) {
+    const float a = static_cast<float>(i) * ring.Multiple * kPi / ring.Divisor;
+    const float d = a + ring.Aside;
+    recipe_site at(px, py);
+    if (ring.Reach != 0) {
+      at.X += ring.Reach * std::sin(d);
+      at.Y += ring.Reach * std::cos(d);
     }
-    recipe_site at(x, y);
-    at.Turn = turn;
-    at.Vx = svx;
-    at.Vy = svy;
-    SpawnRecipe(b->World, green ? RECIPE_GREEN_RING_SPARK : RECIPE_RED_RING_SPARK, at);
+    at.Turn = a + ring.Turn;
+    at.Vx = vx + ring.Out * std::sin(d);
+    at.Vy = vy + ring.Out * std::cos(d);
+    SpawnRecipe(b->World, e.Sparks, at);
   }
-  switch (effect) {
-    case EFFECT_BIG_BALL:
-      ReplaceKeys(b, key_frame(0, 0xFFFFFFFF, 2.0f), key_frame(15, 0xFFFFFFFF, 1.0f));
-      break;
-    case EFFECT_SMALL_BALL:
-      ReplaceKeys(b, key_frame(0, 0xFFFFFFFF, 0.4f), key_frame(15, 0xFFFFFFFF, 1.0f));
-      break;
-    case EFFECT_BALL_CUBE:
-      ReplaceKeys(b, key_frame(0, 0xFFFF0000, 3.0f), key_frame(15, 0xFFFFFFFF, 1.0f));
-      break;
-    default:
-      ReplaceKeys(b, key_frame(0, 0xFF00FF00, 3.0f), key_frame(15, 0xFFFFFFFF, 1.0f));
-      break;
-  }
+  ReplaceKeys(b, e.Flash);
 }
 
-ball* AsBall(game_object* o) {
-  return o->GetType() == kTypeBall && o->Body != nullptr ? static_cast<ball*>(o) : nullptr;
-}
-
-}  // namespace
-
-void ChangeBallSpeeds(world* w, uint32_t effect) {
-  const bool faster = effect == EFFECT_INCREASE_BALL_SPEED;
+void ChangeBallSpeed(const modifier_effect_row& e, world* w, bat*) {
   for (game_object* o = w->Objects.Begin(); o != w->Objects.End(); o = o->Next) {
     ball* const b = AsBall(o);
     if (b == nullptr) continue;
-    if (faster ? !(b->Speed <= 3.5f) : !(b->Speed >= 1.0f)) continue;
-    b->Speed += faster ? 0.5f : -0.5f;
-    SpeedSparks(b, effect);
+    const bool within = e.Speed > 0 ? b->Speed <= e.SpeedLimit : b->Speed >= e.SpeedLimit;
+    if (!within) continue;
+    b->Speed += e.Speed;
+    SpeedSparks(e, b);
   }
 }
 
-void SplitBalls(world* w) {
+void SplitBalls(const modifier_effect_row&, world* w, bat* catcher) {
   // Backward from the last ball that is already there, so the copies
   // (appended at the end) are never split again.
   for (game_object* o = w->Objects.Back(); o != w->Objects.End(); o = o->Prev) {
@@ -168,68 +110,136 @@ void SplitBalls(world* w) {
     copy->SetKind(b->Kind);
     copy->Speed = b->Speed;
   }
+  ReleaseBat(catcher);
 }
 
-void ReleaseBat(bat* b) {
-  b->CooldownA = 1;
-  b->CooldownB = 1;
-  b->OnMessage(OBJECT_FIRE, 0, 0);
+void AddSpareBall(const modifier_effect_row&, world* w, bat*) {
+  game* const g = GameOfWorld(w);
+  if (g != nullptr) g->SpareBalls += 1;
 }
 
-void ChangeBatSize(bat* b, uint32_t effect) {
-  const bool grow = effect == EFFECT_INCREASE_BAT_SIZE;
-  if (grow && b->SizeLevel < kBatMaxSize) b->SetSize(b->SizeLevel + 1);
-  if (!grow && b->SizeLevel > kBatMinSize) b->SetSize(b->SizeLevel - 1);
+void ChangeBatSize(const modifier_effect_row& e, world*, bat* b) {
+  const bool within = e.Step > 0 ? b->SizeLevel < e.StepLimit : b->SizeLevel > e.StepLimit;
+  if (within) b->SetSize(b->SizeLevel + e.Step);
   const dReal* p = b->GetPosition();
   const float px = static_cast<float>(p[0]), py = static_cast<float>(p[1]);
   for (int side = 0; side < 2; ++side) {
-    // Growing throws the sparks outward from the centre; shrinking throws
-    // them inward from both ends.
-    const float x = grow ? px : (side == 0 ? px - 1.2f : px + 1.2f);
+    // Sparks fly right on side 0 and left on side 1; a reach starts them at
+    // the ends, so that they close in on the bat.
+    float x = px;
+    if (e.Reach != 0) x = side == 0 ? px - e.Reach : px + e.Reach;
     for (int i = 3; i >= 1; --i) {
       const float speed = 0.2f + 0.3f * static_cast<float>(i);
       recipe_site at(x, py);
       at.Vx = side == 0 ? speed : -speed;
-      game_object* s =
-          SpawnRecipe(b->World, grow ? RECIPE_BAT_GROW_SPARK : RECIPE_BAT_SHRINK_SPARK, at);
+      game_object* const s = SpawnRecipe(b->World, e.Sparks, at);
       if (side == 1) SetEulerZ(s, kPi);
     }
   }
   ReleaseBat(b);
-  if (grow) {
-    ReplaceKeys(b, key_frame(0, 0xFF00FF00, 1.2f), key_frame(30, 0xFFFFFFFF, 1.0f));
-  } else {
-    ReplaceKeys(b, key_frame(0, 0xFFFF0000, 0.8f), key_frame(30, 0xFFFFFFFF, 1.0f));
-  }
+  ReplaceKeys(b, e.Flash);
   b->UpdateKeys();
 }
 
-void MountWeapon(bat* b, int32_t weapon) {
-  if (b->WeaponA == WEAPON_NONE || b->WeaponB == weapon) {
-    b->WeaponA = weapon;
+void SetMagnet(const modifier_effect_row&, world*, bat* b) { b->Magnet = 1; }
+
+void MountWeapon(const modifier_effect_row& e, world*, bat* b) {
+  if (b->WeaponA == WEAPON_NONE || b->WeaponB == e.Weapon) {
+    b->WeaponA = e.Weapon;
   } else {
-    b->WeaponB = weapon;
+    b->WeaponB = e.Weapon;
   }
-  b->Tick = 0;
-  b->Keys.Clear();
-  b->Keys.PushBack(key_frame(0, 0xFF00FF00, 0.2f));
-  b->Keys.PushBack(key_frame(20, 0xFF00FF00, 1.3f));
-  b->Keys.PushBack(key_frame(30, 0xFFFFFFFF, 1.0f));
+  ReplaceKeys(b, e.Flash);
   b->UpdateKeys();
 }
 
-void ChangeBalls(world* w, uint32_t effect) {
+void ChangeBallKind(const modifier_effect_row& e, world* w, bat*) {
   for (game_object* o = w->Objects.Begin(); o != w->Objects.End(); o = o->Next) {
     ball* const b = AsBall(o);
-    if (b == nullptr) continue;
-    if (effect == EFFECT_BALL_SATELLITE) {
-      if (b->Satellites >= ball::kMaxSatellites) continue;
-      b->Satellites += 1;
-    } else {
-      const int32_t kind = NewKind(effect, b->Kind);
-      if (kind == b->Kind) continue;
-      b->SetKind(kind);
-    }
-    RingSparks(b, effect);
+    if (b == nullptr || b->Kind < BALL_NORMAL || b->Kind > BALL_COMET) continue;
+    const int32_t kind = e.NewKind[b->Kind - 1];
+    if (kind == b->Kind) continue;
+    b->SetKind(kind);
+    RingSparks(e, b);
   }
 }
+
+void AddSatellite(const modifier_effect_row& e, world* w, bat*) {
+  for (game_object* o = w->Objects.Begin(); o != w->Objects.End(); o = o->Next) {
+    ball* const b = AsBall(o);
+    if (b == nullptr || b->Satellites >= e.StepLimit) continue;
+    b->Satellites += e.Step;
+    RingSparks(e, b);
+  }
+}
+
+// The ball rings: nine sparks out from a growing ball, nine closing in on a
+// shrinking one, four closing in on a cube, eight out from a blade, comet or
+// satellite ball.
+constexpr spark_ring kGrowRing = {9, 2, 9, 0, -kPi / 2, 0, 0.8f};
+constexpr spark_ring kShrinkRing = {9, 2, 9, 0, kPi / 2, 1, -0.8f};
+constexpr spark_ring kCubeRing = {4, 1, 2, kPi / 4, -kPi / 4, 1, -0.8f};
+constexpr spark_ring kPowerRing = {8, 1, 4, 0, 0, 0, -0.8f};
+
+constexpr recipe_keys kPowerFlash = {{0xFF00FF00, 3.0f, 0}, {0xFFFFFFFF, 1.0f, 15}};
+constexpr recipe_keys kSpeedFlash = {{0xFFFFFFFF, 0.1f, 0}, {0xFFFFFFFF, 1.0f, 15}};
+constexpr recipe_keys kWeaponFlash = {
+    {0xFF00FF00, 0.2f, 0}, {0xFF00FF00, 1.3f, 20}, {0xFFFFFFFF, 1.0f, 30}};
+
+}  // namespace
+
+// Columns: kind, text row, sound, good, change; then what the change reads:
+// speed and its limit, step and its limit, weapon, new ball kinds, sparks,
+// ring, reach, flash.
+const modifier_effect_row kModifierEffects[16] = {
+    // increase ball speed, "effect1.wav"
+    {0x501, 8, 9, false, ChangeBallSpeed, 0.5f, 3.5f, 0, 0, WEAPON_NONE, {},
+     RECIPE_SPEED_UP_SPARK, {}, 0, kSpeedFlash},
+    // decrease ball speed, "effect2.wav"
+    {0x502, 9, 10, true, ChangeBallSpeed, -0.5f, 1.0f, 0, 0, WEAPON_NONE, {},
+     RECIPE_SLOW_DOWN_SPARK, {}, 0, kSpeedFlash},
+    // ball split, "effect6.wav"
+    {0x503, 10, 14, true, SplitBalls},
+    // extra ball, "effect9.wav"
+    {0x504, 11, 17, true, AddSpareBall},
+    // increase bat size, "effect3.wav"
+    {0x505, 12, 11, true, ChangeBatSize, 0, 0, 1, kBatMaxSize, WEAPON_NONE, {},
+     RECIPE_BAT_GROW_SPARK, {}, 0, {{0xFF00FF00, 1.2f, 0}, {0xFFFFFFFF, 1.0f, 30}}},
+    // decrease bat size, "effect4.wav"
+    {0x506, 13, 12, false, ChangeBatSize, 0, 0, -1, kBatMinSize, WEAPON_NONE, {},
+     RECIPE_BAT_SHRINK_SPARK, {}, 1.2f, {{0xFFFF0000, 0.8f, 0}, {0xFFFFFFFF, 1.0f, 30}}},
+    // bat magnet, "effect15.wav"
+    {0x507, 14, 23, true, SetMagnet},
+    // bat cannon, "effect7.wav"
+    {0x508, 15, 15, true, MountWeapon, 0, 0, 0, 0, WEAPON_CANNON, {}, RECIPE_COUNT, {}, 0,
+     kWeaponFlash},
+    // bat launcher, "effect10.wav"
+    {0x50d, 16, 18, true, MountWeapon, 0, 0, 0, 0, WEAPON_LAUNCHER, {}, RECIPE_COUNT, {}, 0,
+     kWeaponFlash},
+    // big ball, "effect16.wav": small and cube balls return to normal
+    {0x509, 18, 24, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+     {BALL_BIG, BALL_NORMAL, BALL_BIG, BALL_NORMAL, BALL_BLADE, BALL_COMET},
+     RECIPE_GREEN_RING_SPARK, kGrowRing, 0, {{0xFFFFFFFF, 2.0f, 0}, {0xFFFFFFFF, 1.0f, 15}}},
+    // small ball, "effect17.wav": big, blade and comet balls return to normal
+    {0x50a, 19, 25, false, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+     {BALL_SMALL, BALL_SMALL, BALL_NORMAL, BALL_CUBE, BALL_NORMAL, BALL_NORMAL},
+     RECIPE_RED_RING_SPARK, kShrinkRing, 0, {{0xFFFFFFFF, 0.4f, 0}, {0xFFFFFFFF, 1.0f, 15}}},
+    // ball cube, "effect5.wav"
+    {0x50b, 20, 13, false, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+     {BALL_CUBE, BALL_CUBE, BALL_CUBE, BALL_CUBE, BALL_CUBE, BALL_CUBE}, RECIPE_RED_RING_SPARK,
+     kCubeRing, 0, {{0xFFFF0000, 3.0f, 0}, {0xFFFFFFFF, 1.0f, 15}}},
+    // ball blade, "effect8.wav"
+    {0x50c, 21, 16, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+     {BALL_BLADE, BALL_BLADE, BALL_BLADE, BALL_BLADE, BALL_BLADE, BALL_BLADE},
+     RECIPE_GREEN_RING_SPARK, kPowerRing, 0, kPowerFlash},
+    // ball comet, "effect8.wav"
+    {0x50e, 22, 16, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+     {BALL_COMET, BALL_COMET, BALL_COMET, BALL_COMET, BALL_COMET, BALL_COMET},
+     RECIPE_GREEN_RING_SPARK, kPowerRing, 0, kPowerFlash},
+    // ball satellite, "effect8.wav"
+    {0x50f, 23, 16, true, AddSatellite, 0, 0, 1, ball::kMaxSatellites, WEAPON_NONE, {},
+     RECIPE_GREEN_RING_SPARK, kPowerRing, 0, kPowerFlash},
+    // bat flamethrower, "effect10.wav"
+    {0x510, 17, 18, true, MountWeapon, 0, 0, 0, 0, WEAPON_FLAMETHROWER, {}, RECIPE_COUNT, {}, 0,
+     kWeaponFlash},
+};

@@ -135,22 +135,22 @@ constexpr spawn_recipe kSpawnRecipes[RECIPE_COUNT] = {
      TURN_RANDOM, MOTION_NONE, 0, SPIN_NONE, 0, kAlways},
 
     // The sparks a capsule's effect throws at the balls and the bat. A speed
-    // spark's second key takes its alpha and scale from the site; the site
-    // turns it along the ball's path.
+    // spark moves with a share of the ball's velocity and its second key takes
+    // its alpha and scale from the site; the site turns it along the path.
     {RECIPE_SPEED_UP_SPARK, 0x415, kFrontZ,
      {{0x00FF3232, 0.1f, 0}, {0x00FF0000, 0.35f, 0}, {0x00FF0000, 0.5f, 103}},
-     TURN_NONE, MOTION_SITE, 0, SPIN_NONE, 0, kApply, {}, 1, 0, 1},
+     TURN_NONE, MOTION_SITE, 0.5f, SPIN_NONE, 0, kApply, {}, 1, 0, 1},
     {RECIPE_SLOW_DOWN_SPARK, 0x415, kFrontZ,
      {{0x00FFFFFF, 1.0f, 0}, {0x0000FF00, 0.3f, 0}, {0x0032FF32, 0.5f, 103}},
-     TURN_NONE, MOTION_SITE, 0, SPIN_NONE, 0, kApply, {}, 1, 0, 1},
+     TURN_NONE, MOTION_SITE, 0.25f, SPIN_NONE, 0, kApply, {}, 1, 0, 1},
     {RECIPE_GREEN_RING_SPARK, 0x415, kFrontZ, {{0xC800FF00, 2.0f, 0}, {0x0000FF00, 1.0f, 60}},
-     TURN_SITE, MOTION_SITE, 0, SPIN_NONE, 0, kApply},
+     TURN_SITE, MOTION_SITE, 1.0f, SPIN_NONE, 0, kApply},
     {RECIPE_RED_RING_SPARK, 0x415, kFrontZ, {{0xC8FF0000, 2.0f, 0}, {0x00FF0000, 1.0f, 60}},
-     TURN_SITE, MOTION_SITE, 0, SPIN_NONE, 0, kApply},
+     TURN_SITE, MOTION_SITE, 1.0f, SPIN_NONE, 0, kApply},
     {RECIPE_BAT_GROW_SPARK, 0x415, kFrontZ, {{0xC800FF00, 2.0f, 0}, {0x0000FF00, 1.0f, 60}},
-     TURN_NONE, MOTION_SITE, 0, SPIN_NONE, 0, kApply},
+     TURN_NONE, MOTION_SITE, 1.0f, SPIN_NONE, 0, kApply},
     {RECIPE_BAT_SHRINK_SPARK, 0x415, kFrontZ, {{0xC8FF0000, 2.0f, 0}, {0x00FF0000, 1.0f, 60}},
-     TURN_NONE, MOTION_SITE, 0, SPIN_NONE, 0, kApply},
+     TURN_NONE, MOTION_SITE, 1.0f, SPIN_NONE, 0, kApply},
 
     // A served ball: a ring drifting out and sparks closing in.
     {RECIPE_SERVE_DRIFT, 0x425, kFrontZ,

@@ -59,7 +59,7 @@ void Move(game_object* o, const spawn_recipe& r, const recipe_site& at) {
       SetPlanarVelocity(o, r.Speed * std::sin(at.Angle), r.Speed * std::cos(at.Angle));
       break;
     case MOTION_SITE:
-      SetPlanarVelocity(o, at.Vx, at.Vy);
+      SetPlanarVelocity(o, r.Speed * at.Vx, r.Speed * at.Vy);
       break;
     case MOTION_PUSH: {
       const float side = RandomRange(-r.Speed, r.Speed);

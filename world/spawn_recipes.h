@@ -52,7 +52,7 @@ enum recipe_motion : uint8_t {
   MOTION_NONE,
   MOTION_RANDOM,  // velocity (RandomRange(-Speed, Speed) for x, then for y, 0)
   MOTION_ALONG,   // velocity (Speed sin a, Speed cos a, 0) for the site's Angle a
-  MOTION_SITE,    // velocity (the site's Vx, Vy, 0)
+  MOTION_SITE,    // velocity Speed times (the site's Vx, Vy, 0)
   MOTION_PUSH,    // a force along the body's own axes (RandomRange(-Speed, Speed), PushY, 0)
 };
 

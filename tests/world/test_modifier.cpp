@@ -10,6 +10,7 @@
 #include "world/bat.h"
 #include "world/modifier.h"
 #include "world/record_io.h"
+#include "world/templates.h"
 
 namespace {
 
@@ -318,6 +319,36 @@ TEST(CapsuleTable, KindsRowsAndSounds) {
   int good = 0;
   for (const modifier_effect_row& r : kModifierEffects) good += r.Good;
   EXPECT_EQ(good, 12);  // all but speed up, bat shrink, small ball and cube
+}
+
+TEST(CapsuleTable, EachRowIsTheEffectOfItsCapsuleAndNamesWhatItsChangeReads) {
+  world w(DefaultWorldSizeX(), DefaultWorldSizeY(), DefaultWorldSizeY());
+  ASSERT_TRUE(w.BuildTemplates());
+  for (uint32_t effect = 1; effect <= 16; ++effect) {
+    SCOPED_TRACE(effect);
+    const modifier_effect_row& r = kModifierEffects[effect - 1];
+    const object_template* t = w.Templates.Find(r.Kind);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->GetType(), kTemplateModifier);
+    EXPECT_EQ(static_cast<const modifier_template*>(t)->Effect, effect);
+    EXPECT_NE(r.Change, nullptr);
+    EXPECT_GE(r.TextRow, 8);
+    EXPECT_LE(r.TextRow, 23);
+    EXPECT_GE(r.Sparks, 0);
+    EXPECT_LE(r.Sparks, RECIPE_COUNT);  // RECIPE_COUNT: throws none
+    if (r.Sparks != RECIPE_COUNT || r.Weapon != WEAPON_NONE) {
+      EXPECT_GE(r.Flash.Count, 2);  // what it changes flashes
+    }
+    for (const int32_t kind : r.NewKind) {
+      if (kind != 0) {
+        EXPECT_GE(kind, BALL_NORMAL);
+        EXPECT_LE(kind, BALL_COMET);
+      }
+    }
+    if (r.Ring.Count != 0) {
+      EXPECT_GT(r.Ring.Divisor, 0.0f);
+    }
+  }
 }
 
 }  // namespace

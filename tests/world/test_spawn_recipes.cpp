@@ -187,9 +187,10 @@ TEST_F(SpawnRecipeTest, TheSiteKeyTakesTheSitesColourAndScale) {
   EXPECT_FLOAT_EQ(spark->Keys.Begin()[1].Scale, 1.05f);
   EXPECT_EQ(spark->Keys.Begin()[0].Tick, 6);
   EXPECT_EQ(spark->Keys.Begin()[2].Tick, 109);
+  // Half the site's velocity.
   const dReal* v = dBodyGetLinearVel(spark->Body);
-  EXPECT_FLOAT_EQ(static_cast<float>(v[0]), 0.3f);
-  EXPECT_FLOAT_EQ(static_cast<float>(v[1]), -0.2f);
+  EXPECT_FLOAT_EQ(static_cast<float>(v[0]), 0.15f);
+  EXPECT_FLOAT_EQ(static_cast<float>(v[1]), -0.1f);
 }
 
 TEST_F(SpawnRecipeTest, AKeySpreadIsDrawnAfterTheTurnAndBeforeTheVelocity) {
