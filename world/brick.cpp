@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/random.h"
+#include "world/object_classes.h"
 #include "world/record_io.h"
 #include "world/record_limits.h"
 #include "world/score.h"
@@ -15,17 +16,8 @@
 namespace {
 
 const brick_template* BrickTemplate(const object_template* t) {
-  if (t == nullptr) return nullptr;
-  switch (t->GetType()) {
-    case kTemplateBrick:
-    case kTemplatePendulum:
-    case kTemplateStorage:
-    case kTemplateMovingBrick:
-    case kTemplateCarrier:
-      return static_cast<const brick_template*>(t);
-    default:
-      return nullptr;
-  }
+  if (t == nullptr || !TemplateDerivesFrom(t->GetType(), kTemplateBrick)) return nullptr;
+  return static_cast<const brick_template*>(t);
 }
 
 uint32_t CategoryOf(const game_object* o) {

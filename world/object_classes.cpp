@@ -1,5 +1,7 @@
 #include "world/object_classes.h"
 
+#include <new>
+
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/bomb.h"
@@ -10,63 +12,107 @@
 #include "world/modifier.h"
 #include "world/particle.h"
 #include "world/projectiles.h"
-
-// Object classes register here: include the class's header and put its
-// creator in the row of its template class. A null creator makes the plain
-// base object.
+#include "world/templates.h"
 
 namespace {
 
-struct object_class_row {
-  uint32_t TemplateType;
-  object_creator Create;
-};
+template <class T>
+object_template* MakeTemplate() {
+  return new (std::nothrow) T();
+}
 
-const object_class_row kObjectClasses[] = {
-    {0x1001, &CreateBat},  // bat_template -> bat
+void SetBrickFields(object_template& t, const template_row& row) {
+  auto& brick = static_cast<brick_template&>(t);
+  brick.HitPoints = row.A;
+  brick.DamageFrames = row.B;
+}
 
-    {0x1002, &CreateBall},  // ball_template -> ball
+void SetPendulumFields(object_template& t, const template_row& row) {
+  SetBrickFields(t, row);
+  auto& pendulum = static_cast<pendulum_template&>(t);
+  pendulum.AnchorOffset[0] = row.AnchorX;
+  pendulum.AnchorOffset[1] = row.AnchorY;
+}
 
-    {0x1003, &CreateBrick},  // brick_template -> brick
+void SetMovingBrickFields(object_template& t, const template_row& row) {
+  SetBrickFields(t, row);
+  static_cast<moving_brick_template&>(t).AlongX = row.C;
+}
 
-    {0x1013, &CreatePendulum},  // pendulum_template -> brick on a ball joint
+void SetCarrierFields(object_template& t, const template_row& row) {
+  SetBrickFields(t, row);
+  static_cast<carrier_template&>(t).LaunchedKind = row.C;
+}
 
-    {0x1023, &CreateStorage},  // storage_template -> storage
+void SetEffect(object_template& t, const template_row& row) {
+  static_cast<modifier_template&>(t).Effect = row.C;
+}
 
-    {0x1033, &CreateMovingBrick},  // moving_brick_template -> moving_brick
+template <class T>
+void SetSide(object_template& t, const template_row& row) {
+  static_cast<T&>(t).Side = row.C;
+}
 
-    {0x100c, &CreateCarrier},  // carrier_template -> carrier
+void SetBatImages(object_template& t, const template_row& row) {
+  auto& bat = static_cast<bat_template&>(t);
+  bat.CannonImage = row.Images[0];
+  bat.LauncherImage = row.Images[1];
+  bat.FlamethrowerImage = row.Images[2];
+  bat.CurvedImageBase = row.Images[3];
+}
 
-    {0x1004, &CreateParticle},  // particle_template -> particle
-
-    {0x1024, &CreateImageParticle},  // image_particle_template -> image_particle
-
-    {0x1005, &CreateModifier},  // modifier_template -> modifier
-
-    {0x1006, &CreateBomb},  // bomb_template -> bomb
-
-    {0x1007, &CreateShot},  // shot_template -> shot
-
-    {0x1027, &CreateFlame},  // flame_template -> flame
-
-    {0x1008, &CreateRocket},  // rocket_template -> rocket
-
-    {0x1009, &CreateStar},  // star_template -> star
-
-    {0x100a, &CreateFighter},  // fighter_template -> fighter
-
-    {0x102a, &CreateScout},  // scout_template -> scout
-
-    {0x100b, &CreateFog},  // fog_template -> fog
-
-    {0x100d, &CreateBackdrop},  // backdrop_template -> backdrop
+const template_class_row kTemplateClasses[] = {
+    // object_template itself: the walls, plain game_objects.
+    {kTemplateBase, 0, MakeTemplate<object_template>, nullptr, nullptr},
+    {kTemplateBat, kTemplateBase, MakeTemplate<bat_template>, SetBatImages, CreateBat},
+    {kTemplateBall, kTemplateBase, MakeTemplate<ball_template>, nullptr, CreateBall},
+    {kTemplateBrick, kTemplateBase, MakeTemplate<brick_template>, SetBrickFields, CreateBrick},
+    // A pendulum is a brick on a ball joint.
+    {kTemplatePendulum, kTemplateBrick, MakeTemplate<pendulum_template>, SetPendulumFields,
+     CreatePendulum},
+    {kTemplateStorage, kTemplateBrick, MakeTemplate<storage_template>, SetBrickFields,
+     CreateStorage},
+    {kTemplateMovingBrick, kTemplateBrick, MakeTemplate<moving_brick_template>,
+     SetMovingBrickFields, CreateMovingBrick},
+    {kTemplateCarrier, kTemplateBrick, MakeTemplate<carrier_template>, SetCarrierFields,
+     CreateCarrier},
+    {kTemplateParticle, kTemplateBase, MakeTemplate<particle_template>, nullptr, CreateParticle},
+    {kTemplateImageParticle, kTemplateParticle, MakeTemplate<image_particle_template>, nullptr,
+     CreateImageParticle},
+    {kTemplateModifier, kTemplateBase, MakeTemplate<modifier_template>, SetEffect, CreateModifier},
+    {kTemplateBomb, kTemplateBase, MakeTemplate<bomb_template>, nullptr, CreateBomb},
+    {kTemplateShot, kTemplateBase, MakeTemplate<shot_template>, nullptr, CreateShot},
+    {kTemplateFlame, kTemplateBase, MakeTemplate<flame_template>, nullptr, CreateFlame},
+    {kTemplateRocket, kTemplateBase, MakeTemplate<rocket_template>, nullptr, CreateRocket},
+    {kTemplateStar, kTemplateBase, MakeTemplate<star_template>, nullptr, CreateStar},
+    {kTemplateFighter, kTemplateBase, MakeTemplate<fighter_template>, SetSide<fighter_template>,
+     CreateFighter},
+    // The scout's template derives from the base, although its object derives from the fighter.
+    {kTemplateScout, kTemplateBase, MakeTemplate<scout_template>, SetSide<scout_template>,
+     CreateScout},
+    {kTemplateFog, kTemplateBase, MakeTemplate<fog_template>, nullptr, CreateFog},
+    {kTemplateBackdrop, kTemplateBase, MakeTemplate<backdrop_template>, nullptr, CreateBackdrop},
 };
 
 }  // namespace
 
-object_creator FindObjectCreator(uint32_t template_type) {
-  for (const object_class_row& row : kObjectClasses) {
-    if (row.TemplateType == template_type) return row.Create;
+const template_class_row* FindTemplateClass(uint32_t template_type) {
+  for (const template_class_row& row : kTemplateClasses) {
+    if (row.Type == template_type) return &row;
   }
   return nullptr;
+}
+
+object_creator FindObjectCreator(uint32_t template_type) {
+  const template_class_row* const row = FindTemplateClass(template_type);
+  return row != nullptr ? row->Create : nullptr;
+}
+
+bool TemplateDerivesFrom(uint32_t type, uint32_t base) {
+  // Each step goes to a row further up; the base row ends the walk.
+  for (const template_class_row* row = FindTemplateClass(type); row != nullptr;
+       row = row->Base != 0 ? FindTemplateClass(row->Base) : nullptr) {
+    if (row->Type == base) return true;
+  }
+  return false;
 }

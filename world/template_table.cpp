@@ -1,25 +1,8 @@
 // The built-in kinds of the game, in the order they are added to a world.
+#include "world/object_classes.h"
 #include "world/templates.h"
 
 namespace {
-
-// One row per kind. A, B: a brick family's hit points and damage frames.
-// C: a moving brick's AlongX, a carrier's launched kind, a capsule's effect, a
-// craft's side. Anchor: a pendulum's anchor offset. Images: the bat's cannon,
-// launcher, flamethrower and curved-bat base pictures. Spheres give their
-// radius as SizeX.
-struct template_row {
-  uint32_t Kind;
-  uint32_t Type;
-  uint32_t Flags;
-  float Density;
-  float SizeX, SizeY, SizeZ;
-  int32_t Image, HalfWidth, HalfHeight;
-  int32_t A, B;
-  uint32_t C;
-  float AnchorX, AnchorY;
-  uint32_t Images[4];
-};
 
 const template_row kBuiltInTemplates[] = {
     {0x101, kTemplateBrick, 0x544, 1.0f, 0.44f, 0.18f, 0.18f, 1, 17, 7, 1, 1, 0, 0.0f, 0.0f, {0, 0, 0, 0}},
@@ -151,48 +134,13 @@ const template_row kBuiltInTemplates[] = {
 static_assert(sizeof(kBuiltInTemplates) / sizeof(kBuiltInTemplates[0]) == kBuiltInTemplateCount,
               "the built-in table has 124 kinds");
 
-void SetClassFields(object_template& t, const template_row& row) {
-  switch (row.Type) {
-    case kTemplateBrick:
-    case kTemplatePendulum:
-    case kTemplateStorage:
-    case kTemplateMovingBrick:
-    case kTemplateCarrier: {
-      auto& brick = static_cast<brick_template&>(t);
-      brick.HitPoints = row.A;
-      brick.DamageFrames = row.B;
-      if (row.Type == kTemplatePendulum) {
-        auto& pendulum = static_cast<pendulum_template&>(t);
-        pendulum.AnchorOffset[0] = row.AnchorX;
-        pendulum.AnchorOffset[1] = row.AnchorY;
-      } else if (row.Type == kTemplateMovingBrick) {
-        static_cast<moving_brick_template&>(t).AlongX = row.C;
-      } else if (row.Type == kTemplateCarrier) {
-        static_cast<carrier_template&>(t).LaunchedKind = row.C;
-      }
-      break;
-    }
-    case kTemplateModifier: static_cast<modifier_template&>(t).Effect = row.C; break;
-    case kTemplateFighter: static_cast<fighter_template&>(t).Side = row.C; break;
-    case kTemplateScout: static_cast<scout_template&>(t).Side = row.C; break;
-    case kTemplateBat: {
-      auto& bat = static_cast<bat_template&>(t);
-      bat.CannonImage = row.Images[0];
-      bat.LauncherImage = row.Images[1];
-      bat.FlamethrowerImage = row.Images[2];
-      bat.CurvedImageBase = row.Images[3];
-      break;
-    }
-    default: break;
-  }
-}
-
 }  // namespace
 
 bool BuildBuiltInTemplates(template_list& list) {
   list.Clear();
   for (const template_row& row : kBuiltInTemplates) {
-    object_template* const t = NewTemplateOfType(row.Type);
+    const template_class_row* const c = FindTemplateClass(row.Type);
+    object_template* const t = c != nullptr ? c->NewTemplate() : nullptr;
     if (t == nullptr) return false;
     t->Flags = row.Flags;
     t->Image = row.Image;
@@ -202,7 +150,7 @@ bool BuildBuiltInTemplates(template_list& list) {
     t->SizeX = row.SizeX;
     t->SizeY = row.SizeY;
     t->SizeZ = row.SizeZ;
-    SetClassFields(*t, row);
+    if (c->SetFields != nullptr) c->SetFields(*t, row);
     const bool added = list.Add(*t, row.Kind) != nullptr;
     delete t;
     if (!added) return false;

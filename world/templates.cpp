@@ -40,27 +40,6 @@ uint32_t template_list::NextFreeId() const {
 }
 
 object_template* NewTemplateOfType(uint32_t type) {
-  switch (type) {
-    case kTemplateBase: return new (std::nothrow) object_template();
-    case kTemplateBat: return new (std::nothrow) bat_template();
-    case kTemplateBall: return new (std::nothrow) ball_template();
-    case kTemplateBrick: return new (std::nothrow) brick_template();
-    case kTemplatePendulum: return new (std::nothrow) pendulum_template();
-    case kTemplateStorage: return new (std::nothrow) storage_template();
-    case kTemplateMovingBrick: return new (std::nothrow) moving_brick_template();
-    case kTemplateCarrier: return new (std::nothrow) carrier_template();
-    case kTemplateParticle: return new (std::nothrow) particle_template();
-    case kTemplateImageParticle: return new (std::nothrow) image_particle_template();
-    case kTemplateModifier: return new (std::nothrow) modifier_template();
-    case kTemplateBomb: return new (std::nothrow) bomb_template();
-    case kTemplateShot: return new (std::nothrow) shot_template();
-    case kTemplateFlame: return new (std::nothrow) flame_template();
-    case kTemplateRocket: return new (std::nothrow) rocket_template();
-    case kTemplateStar: return new (std::nothrow) star_template();
-    case kTemplateFighter: return new (std::nothrow) fighter_template();
-    case kTemplateScout: return new (std::nothrow) scout_template();
-    case kTemplateFog: return new (std::nothrow) fog_template();
-    case kTemplateBackdrop: return new (std::nothrow) backdrop_template();
-    default: return nullptr;
-  }
+  const template_class_row* const row = FindTemplateClass(type);
+  return row != nullptr ? row->NewTemplate() : nullptr;
 }

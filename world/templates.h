@@ -1,8 +1,8 @@
 #pragma once
 // The template classes of the object kinds and the world's template list.
-// Each template class adds the fields its object class reads; the object a
-// template makes comes from the creator registered for its type value
-// (object_classes.h). The list owns its templates in the order they were added
+// Each template class adds the fields its object class reads; its row in the
+// class table (object_classes.h) makes its templates, fills their fields from
+// the built-in table and creates its objects. The list owns its templates in the order they were added
 // and finds them by kind id; world::BuildTemplates fills it with the 124
 // built-in kinds (template_table.cpp).
 #include <new>
@@ -101,6 +101,25 @@ class template_list : public node_list<object_template> {
 // A new default template of the class with that type value; null for an
 // unknown type or when it cannot be allocated.
 object_template* NewTemplateOfType(uint32_t type);
+
+// One kind of the built-in table (template_table.cpp). A, B: a brick family's
+// hit points and damage frames. C: a moving brick's AlongX, a carrier's
+// launched kind, a capsule's effect, a craft's side. Anchor: a pendulum's
+// anchor offset. Images: the bat's cannon, launcher, flamethrower and
+// curved-bat base pictures. Spheres give their radius as SizeX. Each template
+// class reads the columns of its own fields (object_classes.h).
+struct template_row {
+  uint32_t Kind;
+  uint32_t Type;
+  uint32_t Flags;
+  float Density;
+  float SizeX, SizeY, SizeZ;
+  int32_t Image, HalfWidth, HalfHeight;
+  int32_t A, B;
+  uint32_t C;
+  float AnchorX, AnchorY;
+  uint32_t Images[4];
+};
 
 // Fills `list` (emptied first) with the built-in kinds in table order.
 // False when a template cannot be allocated.

@@ -176,4 +176,58 @@ TEST(TemplateList, NewTemplateOfEveryClass) {
   EXPECT_EQ(NewTemplateOfType(0x1fff), nullptr);
 }
 
+TEST(TemplateClasses, EachRowMakesItsClassAndNamesItsBase) {
+  struct class_case {
+    uint32_t Type;
+    uint32_t Base;
+    bool Fields;   // reads columns of the built-in table
+    bool Creator;  // makes an object of its own class
+  };
+  const class_case cases[] = {
+      {kTemplateBase, 0, false, false},
+      {kTemplateBat, kTemplateBase, true, true},
+      {kTemplateBall, kTemplateBase, false, true},
+      {kTemplateBrick, kTemplateBase, true, true},
+      {kTemplatePendulum, kTemplateBrick, true, true},
+      {kTemplateStorage, kTemplateBrick, true, true},
+      {kTemplateMovingBrick, kTemplateBrick, true, true},
+      {kTemplateCarrier, kTemplateBrick, true, true},
+      {kTemplateParticle, kTemplateBase, false, true},
+      {kTemplateImageParticle, kTemplateParticle, false, true},
+      {kTemplateModifier, kTemplateBase, true, true},
+      {kTemplateBomb, kTemplateBase, false, true},
+      {kTemplateShot, kTemplateBase, false, true},
+      {kTemplateFlame, kTemplateBase, false, true},
+      {kTemplateRocket, kTemplateBase, false, true},
+      {kTemplateStar, kTemplateBase, false, true},
+      {kTemplateFighter, kTemplateBase, true, true},
+      {kTemplateScout, kTemplateBase, true, true},
+      {kTemplateFog, kTemplateBase, false, true},
+      {kTemplateBackdrop, kTemplateBase, false, true},
+  };
+  for (const class_case& c : cases) {
+    SCOPED_TRACE(c.Type);
+    const template_class_row* row = FindTemplateClass(c.Type);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Type, c.Type);
+    EXPECT_EQ(row->Base, c.Base);
+    EXPECT_EQ(row->SetFields != nullptr, c.Fields);
+    EXPECT_EQ(row->Create != nullptr, c.Creator);
+    EXPECT_EQ(FindObjectCreator(c.Type), row->Create);
+    EXPECT_TRUE(TemplateDerivesFrom(c.Type, c.Type));
+    EXPECT_TRUE(TemplateDerivesFrom(c.Type, kTemplateBase));
+    if (c.Base != 0) {
+      EXPECT_NE(FindTemplateClass(c.Base), nullptr);
+    }
+  }
+  // The brick family, and the scout's template apart from the fighter's.
+  EXPECT_TRUE(TemplateDerivesFrom(kTemplateCarrier, kTemplateBrick));
+  EXPECT_TRUE(TemplateDerivesFrom(kTemplatePendulum, kTemplateBrick));
+  EXPECT_FALSE(TemplateDerivesFrom(kTemplateBrick, kTemplatePendulum));
+  EXPECT_FALSE(TemplateDerivesFrom(kTemplateScout, kTemplateFighter));
+  EXPECT_FALSE(TemplateDerivesFrom(kTemplateBomb, kTemplateBrick));
+  EXPECT_FALSE(TemplateDerivesFrom(0x1fff, kTemplateBase));
+  EXPECT_EQ(FindTemplateClass(0x1fff), nullptr);
+}
+
 }  // namespace
