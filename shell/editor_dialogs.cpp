@@ -30,10 +30,22 @@ struct bonus_row {
 };
 // In the order of their texts; the flamethrower, added last, sits tenth.
 const bonus_row kBonusRows[] = {
-    {0x403, 8, 0x501},  {0x404, 9, 0x502},  {0x405, 10, 0x503}, {0x406, 11, 0x504},
-    {0x407, 12, 0x505}, {0x408, 13, 0x506}, {0x409, 14, 0x507}, {0x40a, 15, 0x508},
-    {0x40b, 16, 0x50d}, {0x412, 17, 0x510}, {0x40c, 18, 0x509}, {0x40d, 19, 0x50a},
-    {0x40e, 20, 0x50b}, {0x40f, 21, 0x50c}, {0x410, 22, 0x50e}, {0x411, 23, 0x50f},
+    {0x403, 8, KIND_MODIFIER_INCREASE_BALL_SPEED},
+    {0x404, 9, KIND_MODIFIER_DECREASE_BALL_SPEED},
+    {0x405, 10, KIND_MODIFIER_BALL_SPLIT},
+    {0x406, 11, KIND_MODIFIER_EXTRA_BALL},
+    {0x407, 12, KIND_MODIFIER_INCREASE_BAT_SIZE},
+    {0x408, 13, KIND_MODIFIER_DECREASE_BAT_SIZE},
+    {0x409, 14, KIND_MODIFIER_BAT_MAGNET},
+    {0x40a, 15, KIND_MODIFIER_BAT_CANNON},
+    {0x40b, 16, KIND_MODIFIER_BAT_LAUNCHER},
+    {0x412, 17, KIND_MODIFIER_BAT_FLAMETHROWER},
+    {0x40c, 18, KIND_MODIFIER_BIG_BALL},
+    {0x40d, 19, KIND_MODIFIER_SMALL_BALL},
+    {0x40e, 20, KIND_MODIFIER_BALL_CUBE},
+    {0x40f, 21, KIND_MODIFIER_BALL_BLADE},
+    {0x410, 22, KIND_MODIFIER_BALL_COMET},
+    {0x411, 23, KIND_MODIFIER_BALL_SATELLITE},
 };
 
 struct colour_channel {

@@ -38,15 +38,35 @@ constexpr int32_t kKindStep = 50;
 constexpr int32_t kButtonStep = 18;  // object buttons stand this far apart, right to left
 
 // The kinds offered on each palette page, in button order.
-const uint32_t kBricks[] = {0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 0x107, 0x108, 0x109};
-const uint32_t kSquares[] = {0x10a, 0x10b, 0x10c};
-const uint32_t kBodyBricks[] = {0x111, 0x112, 0x113, 0x114, 0x115, 0x116, 0x117, 0x118, 0x119};
-const uint32_t kHardBricks[] = {0x121, 0x122, 0x123, 0x124, 0x151, 0x152, 0x131};
-const uint32_t kBoxesAndCraft[] = {0x141, 0x142, 0x143, 0x600, 0x801, 0x802, 0x805, 0x806, 0x803, 0x804};
-const uint32_t kPlanetsAndAsteroids[] = {0x711, 0x712, 0x713, 0x714, 0x715, 0x716, 0x721, 0x722};
-const uint32_t kFog[] = {0x704, 0x705, 0x706, 0x707, 0x708, 0x709};
-const uint32_t kStarsAndFlares[] = {0x731, 0x732, 0x735, 0x736, 0x737, 0x738, 0x739, 0x73b};
-const uint32_t kBigStars[] = {0x733, 0x734, 0x73a};
+const uint32_t kBricks[] = {
+    KIND_BRICK_01, KIND_BRICK_02, KIND_BRICK_03, KIND_BRICK_04, KIND_BRICK_05, KIND_BRICK_06,
+    KIND_BRICK_07, KIND_BRICK_08, KIND_BRICK_09,
+};
+const uint32_t kSquares[] = {KIND_BRICK_0A, KIND_BRICK_0B, KIND_BRICK_0C};
+const uint32_t kBodyBricks[] = {
+    KIND_BRICK_11, KIND_MOVING_BRICK_12, KIND_MOVING_BRICK_13, KIND_MOVING_BRICK_14,
+    KIND_MOVING_BRICK_15, KIND_PENDULUM_16, KIND_PENDULUM_17, KIND_BRICK_18, KIND_BRICK_19,
+};
+const uint32_t kHardBricks[] = {
+    KIND_BRICK_21, KIND_BRICK_22, KIND_PENDULUM_23, KIND_BRICK_24, KIND_MOVING_BRICK_51,
+    KIND_MOVING_BRICK_52, KIND_PENDULUM_31,
+};
+const uint32_t kBoxesAndCraft[] = {
+    KIND_STORAGE_41, KIND_STORAGE_42, KIND_STORAGE_43, KIND_BOMB, KIND_SCOUT_01, KIND_SCOUT_02,
+    KIND_FIGHTER_05, KIND_FIGHTER_06, KIND_CARRIER_03, KIND_CARRIER_04,
+};
+const uint32_t kPlanetsAndAsteroids[] = {
+    KIND_BACKDROP_11, KIND_BACKDROP_12, KIND_BACKDROP_13, KIND_BACKDROP_14, KIND_BACKDROP_15,
+    KIND_BACKDROP_16, KIND_BACKDROP_21, KIND_BACKDROP_22,
+};
+const uint32_t kFog[] = {
+    KIND_FOG_04, KIND_FOG_05, KIND_FOG_06, KIND_FOG_07, KIND_FOG_08, KIND_FOG_09,
+};
+const uint32_t kStarsAndFlares[] = {
+    KIND_BACKDROP_31, KIND_BACKDROP_32, KIND_BACKDROP_35, KIND_BACKDROP_36, KIND_BACKDROP_37,
+    KIND_BACKDROP_38, KIND_BACKDROP_39, KIND_BACKDROP_3B,
+};
+const uint32_t kBigStars[] = {KIND_BACKDROP_33, KIND_BACKDROP_34, KIND_BACKDROP_3A};
 
 struct palette_page {
   const uint32_t* Kinds;

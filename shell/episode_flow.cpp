@@ -22,11 +22,6 @@ namespace {
 constexpr int32_t kBestScoresKept = 7;
 constexpr int32_t kStartingSpareBalls = 10;
 
-// Stars, the first three fog kinds and the backdrop pictures turn slowly behind the menus.
-bool SpinsBehindMenus(uint32_t kind) {
-  return (kind >= 0x701 && kind <= 0x706) || kind == 0x721 || kind == 0x722 || (kind >= 0x731 && kind <= 0x73b);
-}
-
 bool OfEpisode(const player_record& r, const episode& e) { return std::strcmp(r.Episode, e.Name) == 0; }
 
 // Loads the level at CurrentLevel, or the first one after it that loads. A
@@ -59,7 +54,7 @@ uint8_t game_shell::LoadMenuBackground() {
   if (!Game || Game->LoadLevel("back.lev", "game.dat") != 0) return 255;
   world* w = Game->World;
   for (game_object* o = w->Objects.Begin(); o != w->Objects.End(); o = w->Objects.Next(o)) {
-    if (!o->Template || !o->Body || !SpinsBehindMenus(o->Template->KindId)) continue;
+    if (!o->Template || !o->Body || !IsDecorationKind(o->Template->KindId)) continue;
     const float z = static_cast<float>(Rand()) * (0.2f / 32767.0f) - 0.1f;
     dBodySetAngularVel(o->Body, 0, 0, z);
   }

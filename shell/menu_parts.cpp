@@ -36,7 +36,7 @@ void SpawnMenuScout(world* w) {
     case 2: y = box[1] + 0.64f; break;
     default: y = box[4] - 0.64f; break;
   }
-  const uint32_t kind = 0x801 + static_cast<uint32_t>(RandIndex(2));
+  const uint32_t kind = KIND_SCOUT_01 + static_cast<uint32_t>(RandIndex(2));
   game_object* craft = w->Spawn(w->Templates.Find(kind), x, y, kPlayPlane, 0);
   // A kind the level's templates lack, or a spawn that failed, sends nobody.
   if (!craft || (craft->GetType() != kTypeFighter && craft->GetType() != kTypeScout)) return;

@@ -59,9 +59,21 @@ struct capsule_key {
   uint32_t Kind;
 };
 constexpr capsule_key kCapsuleKeys[] = {
-    {0x02, 0x501}, {0x03, 0x502}, {0x04, 0x505}, {0x05, 0x506}, {0x06, 0x50c},
-    {0x07, 0x509}, {0x08, 0x50a}, {0x09, 0x50b}, {0x0A, 0x503}, {0x0B, 0x50e},
-    {0x13, 0x50d}, {0x1F, 0x50f}, {0x21, 0x510}, {0x2E, 0x508}, {0x32, 0x507},
+    {0x02, KIND_MODIFIER_INCREASE_BALL_SPEED},
+    {0x03, KIND_MODIFIER_DECREASE_BALL_SPEED},
+    {0x04, KIND_MODIFIER_INCREASE_BAT_SIZE},
+    {0x05, KIND_MODIFIER_DECREASE_BAT_SIZE},
+    {0x06, KIND_MODIFIER_BALL_BLADE},
+    {0x07, KIND_MODIFIER_BIG_BALL},
+    {0x08, KIND_MODIFIER_SMALL_BALL},
+    {0x09, KIND_MODIFIER_BALL_CUBE},
+    {0x0A, KIND_MODIFIER_BALL_SPLIT},
+    {0x0B, KIND_MODIFIER_BALL_COMET},
+    {0x13, KIND_MODIFIER_BAT_LAUNCHER},
+    {0x1F, KIND_MODIFIER_BALL_SATELLITE},
+    {0x21, KIND_MODIFIER_BAT_FLAMETHROWER},
+    {0x2E, KIND_MODIFIER_BAT_CANNON},
+    {0x32, KIND_MODIFIER_BAT_MAGNET},
 };
 
 // The banner of each mode: text row, extra frame width, frames shown, music.

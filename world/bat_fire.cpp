@@ -63,7 +63,7 @@ void bat::FireProjectile(int32_t weapon_kind, float muzzle_x, float torque_sign)
   const bool cannon = weapon_kind == WEAPON_CANNON;
   const muzzle m = MuzzleOf(Body, muzzle_x, 0.3f);
   const float mx = static_cast<float>(m[0]), my = static_cast<float>(m[1]);
-  game_object* shot = SpawnKindAt(World, cannon ? 0x201 : 0x202, mx, my, kPlayPlaneZ);
+  game_object* shot = SpawnKindAt(World, cannon ? KIND_SHOT : KIND_ROCKET, mx, my, kPlayPlaneZ);
   if (shot != nullptr) {
     shot->SetRotation(GetRotation());
     if (shot->Body != nullptr) dBodyAddRelForce(shot->Body, 0, cannon ? 0.2 : 0.02, 0);

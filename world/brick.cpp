@@ -255,7 +255,7 @@ game_object* CreatePendulum(const object_template* tmpl, world* w, uint32_t para
 
 game_object* CreateStorage(const object_template* tmpl, world* w, uint32_t) {
   storage* s = NewObject<storage>(tmpl, w);
-  if (s != nullptr) s->StoredKind = 0x501;
+  if (s != nullptr) s->StoredKind = KIND_MODIFIER_INCREASE_BALL_SPEED;
   return s;
 }
 

@@ -47,7 +47,8 @@ class storage : public brick {
   intptr_t OnMessage(int32_t message, intptr_t p1, intptr_t p2) override;
   game_object* Clone() const override;
 
-  uint32_t StoredKind = 0x501;  // kind released on breaking; one without a template releases nothing
+  // The kind released on breaking; one without a template releases nothing.
+  uint32_t StoredKind = KIND_MODIFIER_INCREASE_BALL_SPEED;
 };
 
 class moving_brick : public brick {

@@ -37,13 +37,6 @@ void Unregister(game* g) {
   }
 }
 
-bool IsDecorationKind(uint32_t kind) {
-  return (kind >= 0x701 && kind <= 0x706) || kind == 0x721 || kind == 0x722 ||
-         (kind >= 0x731 && kind <= 0x73b);
-}
-
-bool IsStarKind(uint32_t kind) { return kind >= 0x701 && kind <= 0x703; }
-
 uint32_t KindOf(const game_object* o) { return o->Template != nullptr ? o->Template->KindId : 0; }
 
 // The bat behind a handle, or null when it is gone or not a bat.
@@ -84,7 +77,7 @@ void game::Start(uint32_t bat_type) {
   PlayTime = 0;
   ClockRef = ClockMilliseconds();
   // The bat's type is its spawn parameter.
-  game_object* const b = World->Spawn(World->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, bat_type);
+  game_object* const b = World->Spawn(World->Templates.Find(KIND_BAT), 6.4f, 1.7f, kPlayPlaneZ, bat_type);
   BatHandle = b != nullptr ? b->Handle : 0;
   // The first ball is free: a spare is added for the serve to take, and taken
   // back when nothing could be served (no bat, no ball).
@@ -102,7 +95,7 @@ bool game::ServeBall() {
   if (b == nullptr || b->Body == nullptr) return false;
   const dReal* bp = b->GetPosition();
   const float px = static_cast<float>(bp[0]), py = static_cast<float>(bp[1]);
-  game_object* const served = SpawnKindAt(World, 0x300, px, py + 0.2f, kPlayPlaneZ);
+  game_object* const served = SpawnKindAt(World, KIND_BALL, px, py + 0.2f, kPlayPlaneZ);
   if (served == nullptr) return false;
   SpareBalls -= 1;
   if (served->Body != nullptr) {
@@ -128,9 +121,9 @@ bool game::ServeBall() {
 }
 
 void SpawnWalls(world& w) {
-  SpawnKindAt(&w, 0x1000, 0.64f, 5.12f, 5.12f);
-  SpawnKindAt(&w, 0x1000, 12.16f, 5.12f, 5.12f);
-  SpawnKindAt(&w, 0x1001, 6.4f, 9.6f, 5.12f);
+  SpawnKindAt(&w, KIND_WALL_00, 0.64f, 5.12f, 5.12f);
+  SpawnKindAt(&w, KIND_WALL_00, 12.16f, 5.12f, 5.12f);
+  SpawnKindAt(&w, KIND_WALL_01, 6.4f, 9.6f, 5.12f);
 }
 
 int32_t game::NewLevel() {
@@ -147,7 +140,7 @@ void SpawnStars(world& w) {
     float Base, Range;  // Scale = Base + r * Range / 32767
   };
   const star_batch batches[3] = {
-      {0x701, 50, 0.6f, -0.45f}, {0x703, 5, 1.0f, -0.4f}, {0x702, 5, 0.6f, 0.4f}};
+      {KIND_STAR_01, 50, 0.6f, -0.45f}, {KIND_STAR_03, 5, 1.0f, -0.4f}, {KIND_STAR_02, 5, 0.6f, 0.4f}};
   const float* box = w.Box;
   for (const star_batch& batch : batches) {
     for (int i = 0; i < batch.Count; ++i) {
@@ -193,7 +186,7 @@ void game::CheckEnd() {
   const float lo_x = box[0] + 1.28f, hi_x = box[3] - 1.28f;
   const float lo_y = box[1] + 1.28f, hi_y = box[4] - 1.28f;
   for (game_object* o = World->Objects.Begin(); o != World->Objects.End(); o = o->Next) {
-    if (KindOf(o) == 0x300) {
+    if (KindOf(o) == KIND_BALL) {
       BallsInPlay += 1;
     } else if (o->Template != nullptr && o->Template->Category() == CATEGORY_BRICK) {
       const float* b = o->Bounds;

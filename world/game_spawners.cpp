@@ -18,26 +18,33 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-// Kinds a box towed by fighter 0x805 may hold.
+// Kinds a box towed by a fighter of side 0 may hold.
 const uint32_t g_towed_modifiers_good[18] = {
-    0x502, 0x502, 0x505, 0x505, 0x507, 0x507, 0x503, 0x503, 0x50F,
-    0x50F, 0x504, 0x508, 0x509, 0x509, 0x50C, 0x50E, 0x50D, 0x510,
+    KIND_MODIFIER_DECREASE_BALL_SPEED, KIND_MODIFIER_DECREASE_BALL_SPEED,
+    KIND_MODIFIER_INCREASE_BAT_SIZE,   KIND_MODIFIER_INCREASE_BAT_SIZE,
+    KIND_MODIFIER_BAT_MAGNET,          KIND_MODIFIER_BAT_MAGNET,
+    KIND_MODIFIER_BALL_SPLIT,          KIND_MODIFIER_BALL_SPLIT,
+    KIND_MODIFIER_BALL_SATELLITE,      KIND_MODIFIER_BALL_SATELLITE,
+    KIND_MODIFIER_EXTRA_BALL,          KIND_MODIFIER_BAT_CANNON,
+    KIND_MODIFIER_BIG_BALL,            KIND_MODIFIER_BIG_BALL,
+    KIND_MODIFIER_BALL_BLADE,          KIND_MODIFIER_BALL_COMET,
+    KIND_MODIFIER_BAT_LAUNCHER,        KIND_MODIFIER_BAT_FLAMETHROWER,
 };
-// Kinds a box towed by fighter 0x806 may hold.
-const uint32_t g_towed_modifiers_bad[6] = {0x501, 0x501, 0x506, 0x506, 0x50A, 0x50B};
+// Kinds a box towed by a fighter of side 1 may hold.
+const uint32_t g_towed_modifiers_bad[6] = {
+    KIND_MODIFIER_INCREASE_BALL_SPEED, KIND_MODIFIER_INCREASE_BALL_SPEED,
+    KIND_MODIFIER_DECREASE_BAT_SIZE,   KIND_MODIFIER_DECREASE_BAT_SIZE,
+    KIND_MODIFIER_SMALL_BALL,          KIND_MODIFIER_BALL_CUBE,
+};
 
-const uint32_t kCraftChoices[5] = {0x801, 0x802, 0x805, 0x805, 0x806};
-
-bool IsDecorationKind(uint32_t kind) {
-  return (kind >= 0x701 && kind <= 0x706) || kind == 0x721 || kind == 0x722 ||
-         (kind >= 0x731 && kind <= 0x73b);
-}
+const uint32_t kCraftChoices[5] = {KIND_SCOUT_01, KIND_SCOUT_02, KIND_FIGHTER_05, KIND_FIGHTER_05,
+                                   KIND_FIGHTER_06};
 
 float BackdropDepth() { return 3.9f + static_cast<float>(Rand()) * 3.1f / 32767.0f; }
 
 // The storage box a fighter tows in, holding a good or a bad capsule, on its hinge.
 void Tow(world* w, fighter* f, bool good, float x, float y) {
-  game_object* const box = SpawnKindAt(w, 0x143, x, y, kPlayPlaneZ);
+  game_object* const box = SpawnKindAt(w, KIND_STORAGE_43, x, y, kPlayPlaneZ);
   if (box == nullptr) return;
   const uint32_t stored = good ? g_towed_modifiers_good[RandIndex(18)]
                                : g_towed_modifiers_bad[RandIndex(6)];
@@ -84,7 +91,7 @@ void game::SpawnCraft() {
   craft->SetRotation(r);
   craft->WantedHeading = -psi;
   if (craft->GetType() != kTypeFighter) return;
-  Tow(World, craft, kind == 0x805, x + tow, y);
+  Tow(World, craft, kind == KIND_FIGHTER_05, x + tow, y);
 }
 
 void game::SpawnBackdrop() {
@@ -109,7 +116,7 @@ void game::SpawnBackdrop() {
       y = box[4] - 0.64f;
       break;
   }
-  const uint32_t kind = 0x721 + static_cast<uint32_t>(RandIndex(2));
+  const uint32_t kind = KIND_BACKDROP_21 + static_cast<uint32_t>(RandIndex(2));
   const float z = BackdropDepth();
   game_object* const picture = SpawnKindAt(World, kind, x, y, z);
   if (picture == nullptr) return;

@@ -193,53 +193,55 @@ constexpr recipe_keys kWeaponFlash = {
 // ring, reach, flash.
 const modifier_effect_row kModifierEffects[16] = {
     // increase ball speed, "effect1.wav"
-    {0x501, 8, 9, false, ChangeBallSpeed, 0.5f, 3.5f, 0, 0, WEAPON_NONE, {},
-     RECIPE_SPEED_UP_SPARK, {}, 0, kSpeedFlash},
+    {KIND_MODIFIER_INCREASE_BALL_SPEED, 8, 9, false, ChangeBallSpeed, 0.5f, 3.5f, 0, 0,
+     WEAPON_NONE, {}, RECIPE_SPEED_UP_SPARK, {}, 0, kSpeedFlash},
     // decrease ball speed, "effect2.wav"
-    {0x502, 9, 10, true, ChangeBallSpeed, -0.5f, 1.0f, 0, 0, WEAPON_NONE, {},
-     RECIPE_SLOW_DOWN_SPARK, {}, 0, kSpeedFlash},
+    {KIND_MODIFIER_DECREASE_BALL_SPEED, 9, 10, true, ChangeBallSpeed, -0.5f, 1.0f, 0, 0,
+     WEAPON_NONE, {}, RECIPE_SLOW_DOWN_SPARK, {}, 0, kSpeedFlash},
     // ball split, "effect6.wav"
-    {0x503, 10, 14, true, SplitBalls},
+    {KIND_MODIFIER_BALL_SPLIT, 10, 14, true, SplitBalls},
     // extra ball, "effect9.wav"
-    {0x504, 11, 17, true, AddSpareBall},
+    {KIND_MODIFIER_EXTRA_BALL, 11, 17, true, AddSpareBall},
     // increase bat size, "effect3.wav"
-    {0x505, 12, 11, true, ChangeBatSize, 0, 0, 1, kBatMaxSize, WEAPON_NONE, {},
-     RECIPE_BAT_GROW_SPARK, {}, 0, {{0xFF00FF00, 1.2f, 0}, {0xFFFFFFFF, 1.0f, 30}}},
+    {KIND_MODIFIER_INCREASE_BAT_SIZE, 12, 11, true, ChangeBatSize, 0, 0, 1, kBatMaxSize,
+     WEAPON_NONE, {}, RECIPE_BAT_GROW_SPARK, {}, 0,
+     {{0xFF00FF00, 1.2f, 0}, {0xFFFFFFFF, 1.0f, 30}}},
     // decrease bat size, "effect4.wav"
-    {0x506, 13, 12, false, ChangeBatSize, 0, 0, -1, kBatMinSize, WEAPON_NONE, {},
-     RECIPE_BAT_SHRINK_SPARK, {}, 1.2f, {{0xFFFF0000, 0.8f, 0}, {0xFFFFFFFF, 1.0f, 30}}},
+    {KIND_MODIFIER_DECREASE_BAT_SIZE, 13, 12, false, ChangeBatSize, 0, 0, -1, kBatMinSize,
+     WEAPON_NONE, {}, RECIPE_BAT_SHRINK_SPARK, {}, 1.2f,
+     {{0xFFFF0000, 0.8f, 0}, {0xFFFFFFFF, 1.0f, 30}}},
     // bat magnet, "effect15.wav"
-    {0x507, 14, 23, true, SetMagnet},
+    {KIND_MODIFIER_BAT_MAGNET, 14, 23, true, SetMagnet},
     // bat cannon, "effect7.wav"
-    {0x508, 15, 15, true, MountWeapon, 0, 0, 0, 0, WEAPON_CANNON, {}, RECIPE_COUNT, {}, 0,
-     kWeaponFlash},
+    {KIND_MODIFIER_BAT_CANNON, 15, 15, true, MountWeapon, 0, 0, 0, 0, WEAPON_CANNON, {},
+     RECIPE_COUNT, {}, 0, kWeaponFlash},
     // bat launcher, "effect10.wav"
-    {0x50d, 16, 18, true, MountWeapon, 0, 0, 0, 0, WEAPON_LAUNCHER, {}, RECIPE_COUNT, {}, 0,
-     kWeaponFlash},
+    {KIND_MODIFIER_BAT_LAUNCHER, 16, 18, true, MountWeapon, 0, 0, 0, 0, WEAPON_LAUNCHER, {},
+     RECIPE_COUNT, {}, 0, kWeaponFlash},
     // big ball, "effect16.wav": small and cube balls return to normal
-    {0x509, 18, 24, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+    {KIND_MODIFIER_BIG_BALL, 18, 24, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
      {BALL_BIG, BALL_NORMAL, BALL_BIG, BALL_NORMAL, BALL_BLADE, BALL_COMET},
      RECIPE_GREEN_RING_SPARK, kGrowRing, 0, {{0xFFFFFFFF, 2.0f, 0}, {0xFFFFFFFF, 1.0f, 15}}},
     // small ball, "effect17.wav": big, blade and comet balls return to normal
-    {0x50a, 19, 25, false, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+    {KIND_MODIFIER_SMALL_BALL, 19, 25, false, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
      {BALL_SMALL, BALL_SMALL, BALL_NORMAL, BALL_CUBE, BALL_NORMAL, BALL_NORMAL},
      RECIPE_RED_RING_SPARK, kShrinkRing, 0, {{0xFFFFFFFF, 0.4f, 0}, {0xFFFFFFFF, 1.0f, 15}}},
     // ball cube, "effect5.wav"
-    {0x50b, 20, 13, false, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
-     {BALL_CUBE, BALL_CUBE, BALL_CUBE, BALL_CUBE, BALL_CUBE, BALL_CUBE}, RECIPE_RED_RING_SPARK,
-     kCubeRing, 0, {{0xFFFF0000, 3.0f, 0}, {0xFFFFFFFF, 1.0f, 15}}},
+    {KIND_MODIFIER_BALL_CUBE, 20, 13, false, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+     {BALL_CUBE, BALL_CUBE, BALL_CUBE, BALL_CUBE, BALL_CUBE, BALL_CUBE},
+     RECIPE_RED_RING_SPARK, kCubeRing, 0, {{0xFFFF0000, 3.0f, 0}, {0xFFFFFFFF, 1.0f, 15}}},
     // ball blade, "effect8.wav"
-    {0x50c, 21, 16, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+    {KIND_MODIFIER_BALL_BLADE, 21, 16, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
      {BALL_BLADE, BALL_BLADE, BALL_BLADE, BALL_BLADE, BALL_BLADE, BALL_BLADE},
      RECIPE_GREEN_RING_SPARK, kPowerRing, 0, kPowerFlash},
     // ball comet, "effect8.wav"
-    {0x50e, 22, 16, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+    {KIND_MODIFIER_BALL_COMET, 22, 16, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
      {BALL_COMET, BALL_COMET, BALL_COMET, BALL_COMET, BALL_COMET, BALL_COMET},
      RECIPE_GREEN_RING_SPARK, kPowerRing, 0, kPowerFlash},
     // ball satellite, "effect8.wav"
-    {0x50f, 23, 16, true, AddSatellite, 0, 0, 1, ball::kMaxSatellites, WEAPON_NONE, {},
-     RECIPE_GREEN_RING_SPARK, kPowerRing, 0, kPowerFlash},
+    {KIND_MODIFIER_BALL_SATELLITE, 23, 16, true, AddSatellite, 0, 0, 1, ball::kMaxSatellites,
+     WEAPON_NONE, {}, RECIPE_GREEN_RING_SPARK, kPowerRing, 0, kPowerFlash},
     // bat flamethrower, "effect10.wav"
-    {0x510, 17, 18, true, MountWeapon, 0, 0, 0, 0, WEAPON_FLAMETHROWER, {}, RECIPE_COUNT, {}, 0,
-     kWeaponFlash},
+    {KIND_MODIFIER_BAT_FLAMETHROWER, 17, 18, true, MountWeapon, 0, 0, 0, 0,
+     WEAPON_FLAMETHROWER, {}, RECIPE_COUNT, {}, 0, kWeaponFlash},
 };

@@ -230,4 +230,110 @@ TEST(TemplateClasses, EachRowMakesItsClassAndNamesItsBase) {
   EXPECT_EQ(FindTemplateClass(0x1fff), nullptr);
 }
 
+TEST(TemplateKinds, EveryNameIsABuiltInKindOfItsClassAndEveryKindHasAName) {
+  struct named_kind {
+    uint32_t Kind;
+    uint32_t Type;  // of its template class
+  };
+  const named_kind names[] = {
+      {KIND_BRICK_01, kTemplateBrick}, {KIND_BRICK_02, kTemplateBrick},
+      {KIND_BRICK_03, kTemplateBrick}, {KIND_BRICK_04, kTemplateBrick},
+      {KIND_BRICK_05, kTemplateBrick}, {KIND_BRICK_06, kTemplateBrick},
+      {KIND_BRICK_07, kTemplateBrick}, {KIND_BRICK_08, kTemplateBrick},
+      {KIND_BRICK_09, kTemplateBrick}, {KIND_BRICK_0A, kTemplateBrick},
+      {KIND_BRICK_0B, kTemplateBrick}, {KIND_BRICK_0C, kTemplateBrick},
+      {KIND_BRICK_11, kTemplateBrick}, {KIND_BRICK_18, kTemplateBrick},
+      {KIND_BRICK_19, kTemplateBrick}, {KIND_BRICK_21, kTemplateBrick},
+      {KIND_BRICK_22, kTemplateBrick}, {KIND_BRICK_24, kTemplateBrick},
+      {KIND_MOVING_BRICK_12, kTemplateMovingBrick}, {KIND_MOVING_BRICK_13, kTemplateMovingBrick},
+      {KIND_MOVING_BRICK_14, kTemplateMovingBrick}, {KIND_MOVING_BRICK_15, kTemplateMovingBrick},
+      {KIND_MOVING_BRICK_51, kTemplateMovingBrick}, {KIND_MOVING_BRICK_52, kTemplateMovingBrick},
+      {KIND_PENDULUM_16, kTemplatePendulum}, {KIND_PENDULUM_17, kTemplatePendulum},
+      {KIND_PENDULUM_23, kTemplatePendulum}, {KIND_PENDULUM_31, kTemplatePendulum},
+      {KIND_STORAGE_41, kTemplateStorage}, {KIND_STORAGE_42, kTemplateStorage},
+      {KIND_STORAGE_43, kTemplateStorage}, {KIND_BAT, kTemplateBat}, {KIND_SHOT, kTemplateShot},
+      {KIND_ROCKET, kTemplateRocket}, {KIND_FLAME, kTemplateFlame}, {KIND_BALL, kTemplateBall},
+      {KIND_PARTICLE_01, kTemplateParticle}, {KIND_PARTICLE_02, kTemplateParticle},
+      {KIND_PARTICLE_03, kTemplateParticle}, {KIND_PARTICLE_04, kTemplateParticle},
+      {KIND_IMAGE_PARTICLE, kTemplateImageParticle}, {KIND_PARTICLE_06, kTemplateParticle},
+      {KIND_PARTICLE_07, kTemplateParticle}, {KIND_PARTICLE_08, kTemplateParticle},
+      {KIND_PARTICLE_09, kTemplateParticle}, {KIND_PARTICLE_0A, kTemplateParticle},
+      {KIND_PARTICLE_0B, kTemplateParticle}, {KIND_PARTICLE_0C, kTemplateParticle},
+      {KIND_PARTICLE_0D, kTemplateParticle}, {KIND_PARTICLE_0E, kTemplateParticle},
+      {KIND_PARTICLE_0F, kTemplateParticle}, {KIND_PARTICLE_10, kTemplateParticle},
+      {KIND_PARTICLE_11, kTemplateParticle}, {KIND_PARTICLE_12, kTemplateParticle},
+      {KIND_PARTICLE_13, kTemplateParticle}, {KIND_PARTICLE_15, kTemplateParticle},
+      {KIND_PARTICLE_16, kTemplateParticle}, {KIND_PARTICLE_17, kTemplateParticle},
+      {KIND_PARTICLE_21, kTemplateParticle}, {KIND_PARTICLE_22, kTemplateParticle},
+      {KIND_PARTICLE_23, kTemplateParticle}, {KIND_PARTICLE_24, kTemplateParticle},
+      {KIND_PARTICLE_25, kTemplateParticle}, {KIND_PARTICLE_26, kTemplateParticle},
+      {KIND_PARTICLE_27, kTemplateParticle}, {KIND_PARTICLE_28, kTemplateParticle},
+      {KIND_PARTICLE_29, kTemplateParticle}, {KIND_PARTICLE_2A, kTemplateParticle},
+      {KIND_PARTICLE_2B, kTemplateParticle}, {KIND_PARTICLE_2C, kTemplateParticle},
+      {KIND_MODIFIER_INCREASE_BALL_SPEED, kTemplateModifier},
+      {KIND_MODIFIER_DECREASE_BALL_SPEED, kTemplateModifier},
+      {KIND_MODIFIER_BALL_SPLIT, kTemplateModifier}, {KIND_MODIFIER_EXTRA_BALL, kTemplateModifier},
+      {KIND_MODIFIER_INCREASE_BAT_SIZE, kTemplateModifier},
+      {KIND_MODIFIER_DECREASE_BAT_SIZE, kTemplateModifier},
+      {KIND_MODIFIER_BAT_MAGNET, kTemplateModifier}, {KIND_MODIFIER_BAT_CANNON, kTemplateModifier},
+      {KIND_MODIFIER_BIG_BALL, kTemplateModifier}, {KIND_MODIFIER_SMALL_BALL, kTemplateModifier},
+      {KIND_MODIFIER_BALL_CUBE, kTemplateModifier}, {KIND_MODIFIER_BALL_BLADE, kTemplateModifier},
+      {KIND_MODIFIER_BAT_LAUNCHER, kTemplateModifier},
+      {KIND_MODIFIER_BALL_COMET, kTemplateModifier},
+      {KIND_MODIFIER_BALL_SATELLITE, kTemplateModifier},
+      {KIND_MODIFIER_BAT_FLAMETHROWER, kTemplateModifier}, {KIND_BOMB, kTemplateBomb},
+      {KIND_STAR_01, kTemplateStar}, {KIND_STAR_02, kTemplateStar}, {KIND_STAR_03, kTemplateStar},
+      {KIND_FOG_04, kTemplateFog}, {KIND_FOG_05, kTemplateFog}, {KIND_FOG_06, kTemplateFog},
+      {KIND_FOG_07, kTemplateFog}, {KIND_FOG_08, kTemplateFog}, {KIND_FOG_09, kTemplateFog},
+      {KIND_BACKDROP_11, kTemplateBackdrop}, {KIND_BACKDROP_12, kTemplateBackdrop},
+      {KIND_BACKDROP_13, kTemplateBackdrop}, {KIND_BACKDROP_14, kTemplateBackdrop},
+      {KIND_BACKDROP_15, kTemplateBackdrop}, {KIND_BACKDROP_16, kTemplateBackdrop},
+      {KIND_BACKDROP_21, kTemplateBackdrop}, {KIND_BACKDROP_22, kTemplateBackdrop},
+      {KIND_BACKDROP_31, kTemplateBackdrop}, {KIND_BACKDROP_32, kTemplateBackdrop},
+      {KIND_BACKDROP_33, kTemplateBackdrop}, {KIND_BACKDROP_34, kTemplateBackdrop},
+      {KIND_BACKDROP_35, kTemplateBackdrop}, {KIND_BACKDROP_36, kTemplateBackdrop},
+      {KIND_BACKDROP_37, kTemplateBackdrop}, {KIND_BACKDROP_38, kTemplateBackdrop},
+      {KIND_BACKDROP_39, kTemplateBackdrop}, {KIND_BACKDROP_3A, kTemplateBackdrop},
+      {KIND_BACKDROP_3B, kTemplateBackdrop}, {KIND_SCOUT_01, kTemplateScout},
+      {KIND_SCOUT_02, kTemplateScout}, {KIND_CARRIER_03, kTemplateCarrier},
+      {KIND_CARRIER_04, kTemplateCarrier}, {KIND_FIGHTER_05, kTemplateFighter},
+      {KIND_FIGHTER_06, kTemplateFighter}, {KIND_WALL_00, kTemplateBase},
+      {KIND_WALL_01, kTemplateBase}, {KIND_WALL_02, kTemplateBase},
+  };
+  world w(DefaultWorldSizeX(), DefaultWorldSizeY(), DefaultWorldSizeY());
+  ASSERT_TRUE(w.BuildTemplates());
+  std::set<uint32_t> named;
+  for (const named_kind& n : names) {
+    SCOPED_TRACE(n.Kind);
+    const object_template* t = w.Templates.Find(n.Kind);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetType(), n.Type);
+    EXPECT_TRUE(named.insert(n.Kind).second);
+  }
+  EXPECT_EQ(named.size(), static_cast<size_t>(kBuiltInTemplateCount));
+  for (const object_template* t = w.Templates.Begin(); t != w.Templates.End(); t = t->Next) {
+    EXPECT_EQ(named.count(t->KindId), 1u) << "kind 0x" << std::hex << t->KindId << " has no name";
+  }
+}
+
+TEST(TemplateKinds, DecorationAndStarKinds) {
+  struct kind_case {
+    uint32_t Kind;
+    bool Decoration, Star;
+  };
+  const kind_case cases[] = {
+      {KIND_STAR_01, true, true},        {KIND_STAR_03, true, true},
+      {KIND_FOG_04, true, false},        {KIND_FOG_06, true, false},
+      {KIND_FOG_07, false, false},       {KIND_BACKDROP_11, false, false},
+      {KIND_BACKDROP_16, false, false},  {KIND_BACKDROP_21, true, false},
+      {KIND_BACKDROP_22, true, false},   {KIND_BACKDROP_31, true, false},
+      {KIND_BACKDROP_3B, true, false},   {0x723, false, false},
+      {0x73c, false, false},             {KIND_PARTICLE_01, false, false},
+  };
+  for (const kind_case& c : cases) {
+    EXPECT_EQ(IsDecorationKind(c.Kind), c.Decoration) << std::hex << c.Kind;
+    EXPECT_EQ(IsStarKind(c.Kind), c.Star) << std::hex << c.Kind;
+  }
+}
+
 }  // namespace
