@@ -1,19 +1,12 @@
 // The edit field: a one-line entry of fixed length with a blinking caret.
 // Keys act on their press; a key types the character printed on it in the
 // US layout (letters in upper case, whatever the shift state).
+#include "engine/input_system.h"
 #include "engine/widget.h"
 #include "engine/widget_services.h"
 #include "engine/widget_system.h"
 
 namespace {
-
-constexpr uint32_t kBackspace = 0x0E;
-constexpr uint32_t kEnter = 0x1C;
-constexpr uint32_t kHome = 0xC7;
-constexpr uint32_t kLeft = 0xCB;
-constexpr uint32_t kRight = 0xCD;
-constexpr uint32_t kEnd = 0xCF;
-constexpr uint32_t kDelete = 0xD3;
 
 // The character keys by DirectInput scan code. Every other key (function
 // keys, arrows, modifiers, the keypad, punctuation) types nothing: its
@@ -24,7 +17,8 @@ struct key_row {
   const char* Characters;
 };
 constexpr key_row kCharacterKeys[] = {
-    {0x02, "1234567890"}, {0x10, "QWERTYUIOP"}, {0x1E, "ASDFGHJKL"}, {0x2C, "ZXCVBNM"}, {0x39, " "},
+    {SCAN_1, "1234567890"}, {SCAN_Q, "QWERTYUIOP"}, {SCAN_A, "ASDFGHJKL"}, {SCAN_Z, "ZXCVBNM"},
+    {SCAN_SPACE, " "},
 };
 
 }  // namespace
@@ -77,28 +71,28 @@ static bool EditKey(edit_widget* e, uint32_t code) {
   if (c < 0) c = 0;
   if (c > n - 1) c = n - 1;
   switch (code) {
-    case kBackspace:
+    case SCAN_BACKSPACE:
       if (c == 0) return false;
       for (int32_t i = c; i < n; ++i) text[i - 1] = text[i];
       text[n - 1] = u' ';
       --c;
       return true;
-    case kEnter:
+    case SCAN_ENTER:
       NotifyParent(e, WIDGET_EDIT_ENTER);
       return false;
-    case kHome:
+    case SCAN_HOME:
       c = 0;
       return false;
-    case kLeft:
+    case SCAN_LEFT:
       if (c > 0) --c;
       return false;
-    case kRight:
+    case SCAN_RIGHT:
       if (c < n - 1) ++c;
       return false;
-    case kEnd:
+    case SCAN_END:
       c = edit_widget::EndPosition(text, n);
       return false;
-    case kDelete:
+    case SCAN_DELETE:
       for (int32_t i = c + 1; i < n; ++i) text[i - 1] = text[i];
       text[n - 1] = u' ';
       return true;

@@ -177,16 +177,16 @@ void file_chooser::ClickRow(int32_t row, uint32_t now_ms) {
 
 bool file_chooser::Key(uint8_t scan_code) {
   switch (scan_code) {
-    case CHOOSER_KEY_ESCAPE: Cancel(); return true;
-    case CHOOSER_KEY_ENTER:
-    case CHOOSER_KEY_PAD_ENTER: Accept(); return true;
-    case CHOOSER_KEY_UP: MoveSelection(-1); return true;
-    case CHOOSER_KEY_DOWN: MoveSelection(1); return true;
-    case CHOOSER_KEY_PAGE_UP: MoveSelection(-VisibleRows); return true;
-    case CHOOSER_KEY_PAGE_DOWN: MoveSelection(VisibleRows); return true;
-    case CHOOSER_KEY_HOME: Select(0); return true;
-    case CHOOSER_KEY_END: Select(RowCount() - 1); return true;
-    case CHOOSER_KEY_BACKSPACE: Backspace(); return true;
+    case SCAN_ESCAPE: Cancel(); return true;
+    case SCAN_ENTER:
+    case SCAN_PAD_ENTER: Accept(); return true;
+    case SCAN_UP: MoveSelection(-1); return true;
+    case SCAN_DOWN: MoveSelection(1); return true;
+    case SCAN_PAGE_UP: MoveSelection(-VisibleRows); return true;
+    case SCAN_PAGE_DOWN: MoveSelection(VisibleRows); return true;
+    case SCAN_HOME: Select(0); return true;
+    case SCAN_END: Select(RowCount() - 1); return true;
+    case SCAN_BACKSPACE: Backspace(); return true;
     default: return false;
   }
 }

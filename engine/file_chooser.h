@@ -11,24 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/input_system.h"
+
 enum chooser_outcome : uint8_t {
   CHOOSER_OPEN = 0,       // still choosing
   CHOOSER_ACCEPTED = 1,   // `file_chooser::Path` holds the choice
   CHOOSER_CANCELLED = 2,
-};
-
-// DirectInput scan codes of the keys the chooser answers.
-enum : uint8_t {
-  CHOOSER_KEY_ESCAPE = 0x01,
-  CHOOSER_KEY_BACKSPACE = 0x0E,
-  CHOOSER_KEY_ENTER = 0x1C,
-  CHOOSER_KEY_PAD_ENTER = 0x9C,
-  CHOOSER_KEY_HOME = 0xC7,
-  CHOOSER_KEY_UP = 0xC8,
-  CHOOSER_KEY_PAGE_UP = 0xC9,
-  CHOOSER_KEY_END = 0xCF,
-  CHOOSER_KEY_DOWN = 0xD0,
-  CHOOSER_KEY_PAGE_DOWN = 0xD1,
 };
 
 struct chooser_row {

@@ -15,8 +15,8 @@ constexpr uint32_t kRepeatDelayMs = 400;
 constexpr uint32_t kRepeatMs = 50;
 
 bool Repeats(uint8_t code) {
-  return code == CHOOSER_KEY_UP || code == CHOOSER_KEY_DOWN || code == CHOOSER_KEY_PAGE_UP ||
-         code == CHOOSER_KEY_PAGE_DOWN || code == CHOOSER_KEY_BACKSPACE;
+  return code == SCAN_UP || code == SCAN_DOWN || code == SCAN_PAGE_UP ||
+         code == SCAN_PAGE_DOWN || code == SCAN_BACKSPACE;
 }
 
 bool SystemEvents(platform_event* e, bool wait) { return wait ? WaitEvent(e) : PollEvent(e); }

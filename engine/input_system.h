@@ -17,6 +17,50 @@
 
 class window;
 
+// DirectInput scan codes of the keys the game reads by name, as the
+// platform's scan-code map gives them (extended keys are 0x80 + a base code).
+enum scan_code : uint8_t {
+  SCAN_ESCAPE = 0x01,
+  SCAN_1 = 0x02,
+  SCAN_2 = 0x03,
+  SCAN_3 = 0x04,
+  SCAN_4 = 0x05,
+  SCAN_5 = 0x06,
+  SCAN_6 = 0x07,
+  SCAN_7 = 0x08,
+  SCAN_8 = 0x09,
+  SCAN_9 = 0x0A,
+  SCAN_0 = 0x0B,
+  SCAN_BACKSPACE = 0x0E,
+  SCAN_Q = 0x10,
+  SCAN_E = 0x12,
+  SCAN_R = 0x13,
+  SCAN_P = 0x19,
+  SCAN_ENTER = 0x1C,
+  SCAN_LEFT_CTRL = 0x1D,
+  SCAN_A = 0x1E,
+  SCAN_S = 0x1F,
+  SCAN_F = 0x21,
+  SCAN_L = 0x26,
+  SCAN_LEFT_SHIFT = 0x2A,
+  SCAN_Z = 0x2C,
+  SCAN_C = 0x2E,
+  SCAN_B = 0x30,
+  SCAN_N = 0x31,
+  SCAN_M = 0x32,
+  SCAN_SPACE = 0x39,
+  SCAN_PAD_ENTER = 0x9C,
+  SCAN_HOME = 0xC7,
+  SCAN_UP = 0xC8,
+  SCAN_PAGE_UP = 0xC9,
+  SCAN_LEFT = 0xCB,
+  SCAN_RIGHT = 0xCD,
+  SCAN_END = 0xCF,
+  SCAN_DOWN = 0xD0,
+  SCAN_PAGE_DOWN = 0xD1,
+  SCAN_DELETE = 0xD3,
+};
+
 enum : uint8_t {
   KEY_UP = 0,        // up
   KEY_RELEASED = 1,  // went up in this frame

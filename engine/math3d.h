@@ -5,6 +5,10 @@
 // downward. Normalising a zero vector gives the zero vector, never NaN.
 #include <cstdint>
 
+// Pi and two pi in single precision: the floats nearest them.
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kTwoPi = 2.0f * kPi;
+
 struct vector3 {
   float X = 0, Y = 0, Z = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/files.h"
 #include "engine/game_system.h"
+#include "engine/input_system.h"
 #include "engine/text_convert.h"
 #include "engine/widget_system.h"
 #include "shell/game_shell.h"
@@ -32,7 +33,6 @@ constexpr int32_t kRowsShown = 7;
 constexpr int32_t kRowStep = 40;
 constexpr int32_t kEntryLength = 10;
 constexpr int32_t kTextBack = 35;
-constexpr uint32_t kKeyEscape = 1;
 
 widget_system& Widgets() { return g_game_system->Widgets; }
 
@@ -135,7 +135,7 @@ int32_t BestTimeProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
       break;
     }
     case WIDGET_KEYUP:
-      if (static_cast<uint32_t>(p1) == kKeyEscape) {
+      if (static_cast<uint32_t>(p1) == SCAN_ESCAPE) {
         ReturnToMainMenu(SCREEN_BEST_TIMES);
       }
       break;

@@ -4,6 +4,7 @@
 // into the object, so closing applies nothing; once the object is gone their
 // clicks change nothing.
 #include "engine/game_system.h"
+#include "engine/input_system.h"
 #include "engine/widget_system.h"
 #include "shell/editor_view.h"
 #include "shell/menu_parts.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr uint32_t kFrame = 0x401;
 constexpr uint32_t kHighlight = 0x402;
 constexpr uint32_t kColourTitle = 0x414;
-constexpr uint32_t kKeyEscape = 0x01;
 
 constexpr uint32_t kChosenColour = 0xFF006EAA;
 constexpr uint32_t kBarColour = 0x28FFFFFF;
@@ -150,7 +150,7 @@ bool DialogCommon(widget* w, uint32_t message, intptr_t p1) {
       ReleaseRootFocus(w);
       return true;
     case WIDGET_KEYUP:
-      if (static_cast<uint32_t>(p1) == kKeyEscape) RemoveScreen(SCREEN_PROPERTIES);
+      if (static_cast<uint32_t>(p1) == SCAN_ESCAPE) RemoveScreen(SCREEN_PROPERTIES);
       return true;
     default:
       return false;

@@ -9,6 +9,7 @@
 #include "engine/file_handle.h"
 #include "engine/files.h"
 #include "engine/game_system.h"
+#include "engine/input_system.h"
 #include "engine/widget_system.h"
 #include "shell/editor_view.h"
 #include "shell/game_shell.h"
@@ -29,7 +30,6 @@ constexpr uint32_t kPlay = 0x907;
 constexpr uint32_t kBackground = 0x908;
 constexpr uint32_t kPerspective = 0x909;
 constexpr uint32_t kHighlight = 0x910;
-constexpr uint32_t kKeyEscape = 0x01;
 
 constexpr const char* kTestLevel = "!test!.lev";
 
@@ -154,7 +154,7 @@ uint8_t LoadLevelWhole(game& g, const char* name) {
 }
 
 int32_t EditorMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
-  if (message == WIDGET_KEYUP && static_cast<uint32_t>(p1) == kKeyEscape) {
+  if (message == WIDGET_KEYUP && static_cast<uint32_t>(p1) == SCAN_ESCAPE) {
     CloseMenu();
   } else if (message == WIDGET_NOTIFY) {
     const uint32_t sender = static_cast<uint32_t>(p2);

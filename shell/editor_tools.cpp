@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/game_system.h"
+#include "engine/input_system.h"
 #include "shell/editor_view.h"
 #include "shell/world_view.h"
 #include "world/game_object.h"
@@ -15,9 +16,6 @@
 #include "world/world.h"
 
 namespace {
-
-constexpr uint32_t kKeyLeftCtrl = 0x1D;
-constexpr uint32_t kKeyLeftShift = 0x2A;
 
 constexpr float kDepthPerPixel = 0.2f;
 constexpr float kDepthMargin = 0.5f;  // a lifted object stays this far inside the world's depth
@@ -49,11 +47,11 @@ void editor_view::MoveSelected(int32_t x, int32_t y) {
   world& w = *o->World;
   const dReal* p = o->GetPosition();
   float nx = static_cast<float>(p[0]), ny = static_cast<float>(p[1]), nz = static_cast<float>(p[2]);
-  if (KeyUp(kKeyLeftCtrl)) {
+  if (KeyUp(SCAN_LEFT_CTRL)) {
     const vector3 at = ScreenToWorld(w, static_cast<float>(x), static_cast<float>(y));
     nx = at.X;
     ny = at.Y;
-    if (KeyUp(kKeyLeftShift)) {
+    if (KeyUp(SCAN_LEFT_SHIFT)) {
       nx = SnapToGrid(nx);
       ny = SnapToGrid(ny);
     }
@@ -75,7 +73,7 @@ void editor_view::RotateSelected() {
   if (!o || !o->World) return;
   RotationAccumulator += Input().DeltaY + Input().DeltaX;
   float angle = 0.0f;
-  if (KeyUp(kKeyLeftShift)) {
+  if (KeyUp(SCAN_LEFT_SHIFT)) {
     const int32_t steps = RotationAccumulator / kUnitsPerStep;
     angle = static_cast<float>(steps) * kStepAngle;
     RotationAccumulator -= steps * kUnitsPerStep;
@@ -112,7 +110,7 @@ void editor_view::ScaleAt(intptr_t wheel_change) {
   if (Mode != EDITOR_MODE_SELECT) return;
   game_object* o = PickInEditor(Input().CursorX, Input().CursorY);
   if (!o || !o->Template || o->Template->Category() != CATEGORY_DECORATION) return;
-  const float step = KeyUp(kKeyLeftShift) ? 0.3f : 0.1f;
+  const float step = KeyUp(SCAN_LEFT_SHIFT) ? 0.3f : 0.1f;
   o->Scale += step * static_cast<float>(wheel_change) * kWheelNotch;
   if (o->Scale < kSmallestScale) o->Scale = kSmallestScale;
 }

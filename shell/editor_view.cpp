@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/game_system.h"
+#include "engine/input_system.h"
 #include "engine/widget_system.h"
 #include "shell/game_shell.h"
 #include "shell/menu_parts.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr uint32_t kShownClickable = WIDGET_ENABLED | WIDGET_VISIBLE;
-constexpr uint32_t kKeyEscape = 0x01;
 
 constexpr int32_t IMAGE_PREVIOUS_PAGE = 179;
 constexpr int32_t IMAGE_NEXT_PAGE = 180;
@@ -353,7 +353,7 @@ int32_t EditorViewProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
       if (v) v->ShowPalettePage(0);
       break;
     case WIDGET_KEYUP:
-      if (static_cast<uint32_t>(p1) == kKeyEscape && g_game_shell) g_game_shell->CreateEditorMenu();
+      if (static_cast<uint32_t>(p1) == SCAN_ESCAPE && g_game_shell) g_game_shell->CreateEditorMenu();
       break;
     case WIDGET_LBUTTONDOWN:
       if (v) OnLeftButtonDown(*v, x, y);

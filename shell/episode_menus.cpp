@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/game_system.h"
+#include "engine/input_system.h"
 #include "engine/widget_system.h"
 #include "shell/game_shell.h"
 #include "shell/menu_parts.h"
@@ -37,7 +38,6 @@ constexpr int32_t IMAGE_BAT_FLAT = 220;
 constexpr int32_t IMAGE_BAT_CURVED = 221;
 constexpr int32_t kTextChooseEpisode = 27;
 constexpr int32_t kTextChooseBat = 40;
-constexpr uint32_t kKeyEscape = 1;
 
 widget_system& Widgets() { return g_game_system->Widgets; }
 
@@ -116,7 +116,7 @@ int32_t EpisodeMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
     case WIDGET_KEYUP:
       // With no episode to choose the menu would be a dead end: only then
       // does Escape lead back to the main menu.
-      if (static_cast<uint32_t>(p1) == kKeyEscape && g_game_shell->Episodes.Empty()) {
+      if (static_cast<uint32_t>(p1) == SCAN_ESCAPE && g_game_shell->Episodes.Empty()) {
         ReturnToMainMenu(SCREEN_EPISODES);
       }
       break;

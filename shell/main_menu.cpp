@@ -2,6 +2,7 @@
 // return to. A frame of four choices over the running menu background level;
 // a click on the background shoots at what lies under the pointer.
 #include "engine/game_system.h"
+#include "engine/input_system.h"
 #include "engine/widget_system.h"
 #include "shell/game_shell.h"
 #include "shell/menu_parts.h"
@@ -21,10 +22,6 @@ constexpr uint32_t kView = 0x808;
 constexpr uint32_t kBadge = 0x809;
 constexpr uint32_t kHighlight = 0x810;
 constexpr uint32_t kDecoration = 0x815;
-
-constexpr uint32_t kKeyE = 0x12;
-constexpr uint32_t kKeyLeftShift = 0x2A;
-constexpr uint32_t kKeyLeftCtrl = 0x1D;
 
 bool IsChoice(uint32_t id) { return id == kPlay || id == kHighscores || id == kOptions || id == kExit; }
 
@@ -83,7 +80,7 @@ int32_t MainMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
     }
     case WIDGET_KEYUP: {
       const uint8_t* keys = g_game_system->Input.Keys;
-      if (static_cast<uint32_t>(p1) == kKeyE && keys[kKeyLeftShift] == KEY_HELD && keys[kKeyLeftCtrl] == KEY_HELD &&
+      if (static_cast<uint32_t>(p1) == SCAN_E && keys[SCAN_LEFT_SHIFT] == KEY_HELD && keys[SCAN_LEFT_CTRL] == KEY_HELD &&
           g_game_shell && g_game_shell->Game) {
         // The level editor on a new empty level.
         RemoveScreen(SCREEN_MAIN_MENU);

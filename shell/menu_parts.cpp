@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/game_system.h"
+#include "engine/math3d.h"
 #include "engine/random.h"
 #include "engine/text_convert.h"
 #include "engine/widget_system.h"
@@ -17,8 +18,6 @@
 namespace {
 
 constexpr uint32_t kShownClickable = WIDGET_ENABLED | WIDGET_VISIBLE;
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kPlayPlane = 3.84f;
 
 widget_system& Widgets() { return g_game_system->Widgets; }
 
@@ -28,8 +27,8 @@ int32_t ScreenHeight() { return g_game_system->Video.Height; }
 // One scout enters at a random point of one edge of the world box and turns toward a random heading.
 void SpawnMenuScout(world* w) {
   const float* box = w->Box;
-  float x = static_cast<float>(Rand()) * ((box[3] - 1.28f) - (box[0] + 1.28f)) / 32767.0f + (box[0] + 1.28f);
-  float y = static_cast<float>(Rand()) * ((box[4] - 1.28f) - (box[1] + 1.28f)) / 32767.0f + (box[1] + 1.28f);
+  float x = static_cast<float>(Rand()) * ((box[3] - kWallThickness) - (box[0] + kWallThickness)) / 32767.0f + (box[0] + kWallThickness);
+  float y = static_cast<float>(Rand()) * ((box[4] - kWallThickness) - (box[1] + kWallThickness)) / 32767.0f + (box[1] + kWallThickness);
   switch (RandIndex(4)) {
     case 0: x = box[0] + 0.64f; break;
     case 1: x = box[3] - 0.64f; break;
@@ -37,7 +36,7 @@ void SpawnMenuScout(world* w) {
     default: y = box[4] - 0.64f; break;
   }
   const uint32_t kind = KIND_SCOUT_01 + static_cast<uint32_t>(RandIndex(2));
-  game_object* craft = w->Spawn(w->Templates.Find(kind), x, y, kPlayPlane, 0);
+  game_object* craft = w->Spawn(w->Templates.Find(kind), x, y, kPlayPlaneZ, 0);
   // A kind the level's templates lack, or a spawn that failed, sends nobody.
   if (!craft || (craft->GetType() != kTypeFighter && craft->GetType() != kTypeScout)) return;
   static_cast<fighter*>(craft)->WantedHeading = static_cast<float>(Rand()) * kTwoPi / 32767.0f;

@@ -4,6 +4,7 @@
 // redraws the level bar and plays the click at the new volume. A new setting
 // always starts from the audio system's volume, not from the stored one.
 #include "engine/game_system.h"
+#include "engine/input_system.h"
 #include "engine/widget_system.h"
 #include "shell/game_shell.h"
 #include "shell/menu_parts.h"
@@ -31,7 +32,6 @@ constexpr int32_t IMAGE_ARROW_RIGHT = 180;
 constexpr int32_t kTextSound = 33;
 constexpr int32_t kTextMusic = 34;
 constexpr int32_t kTextBack = 35;
-constexpr uint32_t kKeyEscape = 1;
 constexpr uint32_t kBarColour = 0x28FFFFFF;
 
 constexpr int32_t kVolumeStep = 300;
@@ -137,7 +137,7 @@ int32_t OptionsProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
       break;
     }
     case WIDGET_KEYUP:
-      if (static_cast<uint32_t>(p1) == kKeyEscape) {
+      if (static_cast<uint32_t>(p1) == SCAN_ESCAPE) {
         ReturnToMainMenu(SCREEN_OPTIONS);
       }
       break;

@@ -9,6 +9,7 @@
 
 #include "engine/files.h"
 #include "engine/game_system.h"
+#include "engine/input_system.h"
 #include "engine/widget_system.h"
 #include "shell/editor_view.h"
 #include "shell/game_shell.h"
@@ -40,18 +41,9 @@ constexpr uint32_t kVisibleOnly = WIDGET_VISIBLE;  // drawn, never hit: clicks r
 constexpr int32_t kHoldOff = 20;  // frames after play starts or a ball is served without held fire
 constexpr int32_t kClickableBelow = 900;
 
-constexpr uint32_t kKeyEscape = 0x01;
-constexpr uint32_t kKeyLeftCtrl = 0x1D;
-constexpr uint32_t kKeyLeftShift = 0x2A;
-constexpr uint32_t kKeyB = 0x30;
-constexpr uint32_t kKeyN = 0x31;
-
 constexpr int32_t kSoundGetReady = 32;
 constexpr int32_t kSoundGameOver = 34;
 constexpr int32_t kSoundLevelCompleted = 35;
-
-constexpr float kPlayPlane = 3.84f;
-constexpr float kWallInset = 1.28f;
 
 // The developer keys that hand the bat a capsule.
 struct capsule_key {
@@ -59,21 +51,21 @@ struct capsule_key {
   uint32_t Kind;
 };
 constexpr capsule_key kCapsuleKeys[] = {
-    {0x02, KIND_MODIFIER_INCREASE_BALL_SPEED},
-    {0x03, KIND_MODIFIER_DECREASE_BALL_SPEED},
-    {0x04, KIND_MODIFIER_INCREASE_BAT_SIZE},
-    {0x05, KIND_MODIFIER_DECREASE_BAT_SIZE},
-    {0x06, KIND_MODIFIER_BALL_BLADE},
-    {0x07, KIND_MODIFIER_BIG_BALL},
-    {0x08, KIND_MODIFIER_SMALL_BALL},
-    {0x09, KIND_MODIFIER_BALL_CUBE},
-    {0x0A, KIND_MODIFIER_BALL_SPLIT},
-    {0x0B, KIND_MODIFIER_BALL_COMET},
-    {0x13, KIND_MODIFIER_BAT_LAUNCHER},
-    {0x1F, KIND_MODIFIER_BALL_SATELLITE},
-    {0x21, KIND_MODIFIER_BAT_FLAMETHROWER},
-    {0x2E, KIND_MODIFIER_BAT_CANNON},
-    {0x32, KIND_MODIFIER_BAT_MAGNET},
+    {SCAN_1, KIND_MODIFIER_INCREASE_BALL_SPEED},
+    {SCAN_2, KIND_MODIFIER_DECREASE_BALL_SPEED},
+    {SCAN_3, KIND_MODIFIER_INCREASE_BAT_SIZE},
+    {SCAN_4, KIND_MODIFIER_DECREASE_BAT_SIZE},
+    {SCAN_5, KIND_MODIFIER_BALL_BLADE},
+    {SCAN_6, KIND_MODIFIER_BIG_BALL},
+    {SCAN_7, KIND_MODIFIER_SMALL_BALL},
+    {SCAN_8, KIND_MODIFIER_BALL_CUBE},
+    {SCAN_9, KIND_MODIFIER_BALL_SPLIT},
+    {SCAN_0, KIND_MODIFIER_BALL_COMET},
+    {SCAN_R, KIND_MODIFIER_BAT_LAUNCHER},
+    {SCAN_S, KIND_MODIFIER_BALL_SATELLITE},
+    {SCAN_F, KIND_MODIFIER_BAT_FLAMETHROWER},
+    {SCAN_C, KIND_MODIFIER_BAT_CANNON},
+    {SCAN_M, KIND_MODIFIER_BAT_MAGNET},
 };
 
 // The banner of each mode: text row, extra frame width, frames shown, music.
@@ -140,7 +132,7 @@ void SpawnCapsule(uint32_t kind) {
   const dReal* p = b->GetPosition();
   if (!p) return;
   world* w = g->World;
-  w->Spawn(w->Templates.Find(kind), static_cast<float>(p[0]), static_cast<float>(p[1]), kPlayPlane, 0);
+  w->Spawn(w->Templates.Find(kind), static_cast<float>(p[0]), static_cast<float>(p[1]), kPlayPlaneZ, 0);
 }
 
 void DeveloperKey(play_state* s, uint32_t scan) {
@@ -150,9 +142,9 @@ void DeveloperKey(play_state* s, uint32_t scan) {
       return;
     }
   }
-  if (scan == kKeyB) {
+  if (scan == SCAN_B) {
     if (game* g = Game()) ++g->SpareBalls;
-  } else if (scan == kKeyN) {
+  } else if (scan == SCAN_N) {
     s->Mode = PLAY_MODE_LEVEL_COMPLETED;
     s->Countdown = 1;
   }
@@ -262,12 +254,12 @@ void OnMouseMove(play_state* s, intptr_t x) {
   bat* b = LiveBat(g, false);
   if (!b) return;
   const float* box = g->World->Box;
-  const double span = static_cast<double>(box[3] - box[0]) - 2.0 * kWallInset;
-  b->TargetX = static_cast<float>(kWallInset + static_cast<double>(x) * span / g_game_system->Video.Width);
+  const double span = static_cast<double>(box[3] - box[0]) - 2.0 * kWallThickness;
+  b->TargetX = static_cast<float>(kWallThickness + static_cast<double>(x) * span / g_game_system->Video.Width);
 }
 
 void OnKeyUp(play_state* s, uint32_t scan) {
-  if (scan == kKeyEscape) {
+  if (scan == SCAN_ESCAPE) {
     if (s->Mode == PLAY_MODE_PLAY) {
       if (game* g = Game()) g->SetState(GAME_STOPPED);
       if (g_game_shell) g_game_shell->CreateGameMenu();
@@ -276,7 +268,7 @@ void OnKeyUp(play_state* s, uint32_t scan) {
     }
   }
   const uint8_t* keys = g_game_system->Input.Keys;
-  if (keys[kKeyLeftShift] == KEY_HELD && keys[kKeyLeftCtrl] == KEY_HELD) DeveloperKey(s, scan);
+  if (keys[SCAN_LEFT_SHIFT] == KEY_HELD && keys[SCAN_LEFT_CTRL] == KEY_HELD) DeveloperKey(s, scan);
 }
 
 }  // namespace

@@ -15,8 +15,6 @@
 
 namespace {
 
-// The depth of the play plane, where bat, balls and bricks move.
-constexpr float kPickDepth = 3.84f;
 constexpr dReal kProbeRadius = 0.1;
 
 bool IsDecoration(const game_object* o) {
@@ -60,7 +58,7 @@ game_object* world_view_widget::Pick(int32_t x, int32_t y) const {
   if (!World) return nullptr;
   const vector3 at = ScreenToWorld(*World, static_cast<float>(x), static_cast<float>(y));
   dGeomID probe = dCreateSphere(nullptr, kProbeRadius);
-  dGeomSetPosition(probe, at.X, at.Y, kPickDepth);
+  dGeomSetPosition(probe, at.X, at.Y, kPlayPlaneZ);
   dReal aabb[6];  // min x, max x, min y, max y, min z, max z
   dGeomGetAABB(probe, aabb);
 

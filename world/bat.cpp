@@ -75,8 +75,8 @@ void bat::SetSize(int32_t level) {
 void bat::Steer() {
   if (Body == nullptr || World == nullptr) return;
   const float half = g_flat_bat_lengths[ClampSize(SizeLevel) + 2] * 0.5f;
-  const float lo = 1.28f + half;
-  const float hi = (World->Box[3] - 1.28f) - half;
+  const float lo = kWallThickness + half;
+  const float hi = (World->Box[3] - kWallThickness) - half;
   if (TargetX < lo) TargetX = lo;
   if (TargetX > hi) TargetX = hi;
   if (!std::isfinite(TargetX)) TargetX = lo;

@@ -1,6 +1,7 @@
 // The bat's fire message: releasing held balls and the two weapon mounts.
 #include <cmath>
 
+#include "engine/math3d.h"
 #include "engine/random.h"
 #include "world/bat.h"
 #include "world/sound_sink.h"
@@ -9,8 +10,6 @@
 #include "world/world.h"
 
 namespace {
-
-constexpr float kTwoPi = 6.2831855f;
 
 struct muzzle {
   dReal V[4];

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math3d.h"
 #include "world/record_io.h"
 #include "world/score.h"
 #include "world/sound_sink.h"
@@ -9,12 +10,6 @@
 #include "world/spawn_recipes.h"
 #include "world/templates.h"
 #include "world/world.h"
-
-namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
-
-}  // namespace
 
 game_object* CreateCarrier(const object_template* tmpl, world* w, uint32_t) {
   carrier* const c = NewObject<carrier>(tmpl, w);

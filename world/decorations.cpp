@@ -96,8 +96,8 @@ void star::Fall() {
   State = STATE_DYING;
 
   const float* box = World->Box;
-  const float y = RandomRange(box[1] + 1.28f, box[4] - 1.28f);
-  const float x = RandomRange(box[0] + 1.28f, box[3] - 1.28f);
+  const float y = RandomRange(box[1] + kWallThickness, box[4] - kWallThickness);
+  const float x = RandomRange(box[0] + kWallThickness, box[3] - kWallThickness);
   const float z = 3.9f + static_cast<float>(Rand()) * 3.1f / 32767.0f;
   game_object* const next = World->Spawn(Template, x, y, z, 0);
   if (next == nullptr) return;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math3d.h"
 #include "world/record_io.h"
 #include "world/record_limits.h"
 #include "world/score.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kFighterGain = 0.0004f;
 constexpr float kSpinDamping = 0.00025f;
 constexpr int32_t kExplosionSound = 6;

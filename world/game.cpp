@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math3d.h"
 #include "engine/random.h"
 #include "engine/sync_counter.h"
 #include "world/ball.h"
@@ -15,8 +16,6 @@
 #include "world/world.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // The live games, so that objects can find the score of their world.
 constexpr int kMaxGames = 16;
@@ -144,8 +143,8 @@ void SpawnStars(world& w) {
   const float* box = w.Box;
   for (const star_batch& batch : batches) {
     for (int i = 0; i < batch.Count; ++i) {
-      const float y = RandomRange(box[1] + 1.28f, box[4] - 1.28f);
-      const float x = RandomRange(box[0] + 1.28f, box[3] - 1.28f);
+      const float y = RandomRange(box[1] + kWallThickness, box[4] - kWallThickness);
+      const float x = RandomRange(box[0] + kWallThickness, box[3] - kWallThickness);
       const float z = 3.9f + static_cast<float>(Rand()) * 3.1f / 32767.0f;
       game_object* star = SpawnKindAt(&w, batch.Kind, x, y, z);
       const float r = static_cast<float>(Rand());
@@ -183,8 +182,8 @@ void game::CheckEnd() {
   BallsInPlay = 0;
   int32_t bricks = 0;
   const float* box = World->Box;
-  const float lo_x = box[0] + 1.28f, hi_x = box[3] - 1.28f;
-  const float lo_y = box[1] + 1.28f, hi_y = box[4] - 1.28f;
+  const float lo_x = box[0] + kWallThickness, hi_x = box[3] - kWallThickness;
+  const float lo_y = box[1] + kWallThickness, hi_y = box[4] - kWallThickness;
   for (game_object* o = World->Objects.Begin(); o != World->Objects.End(); o = o->Next) {
     if (KindOf(o) == KIND_BALL) {
       BallsInPlay += 1;

@@ -5,6 +5,7 @@
 // its table, whatever the generator gives.
 #include <cmath>
 
+#include "engine/math3d.h"
 #include "engine/random.h"
 #include "world/bat.h"
 #include "world/brick.h"
@@ -15,8 +16,6 @@
 #include "world/world.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 // Kinds a box towed by a fighter of side 0 may hold.
 const uint32_t g_towed_modifiers_good[18] = {
@@ -77,10 +76,10 @@ void game::SpawnCraft() {
   if (RandIndex(2) != 0) return;
   const float* box = World->Box;
   const int32_t side = RandIndex(2);
-  const float x = side == 0 ? box[0] + 1.28f - 0.2f : box[3] - 1.28f + 0.2f;
+  const float x = side == 0 ? box[0] + kWallThickness - 0.2f : box[3] - kWallThickness + 0.2f;
   const float psi = side == 0 ? kPi : 0.0f;
   const float tow = side == 0 ? -0.6f : 0.6f;
-  const float y = RandomRange(2.2f, box[4] - 1.28f);
+  const float y = RandomRange(2.2f, box[4] - kWallThickness);
   const uint32_t kind = kCraftChoices[RandIndex(5)];
 
   game_object* const made = SpawnKindAt(World, kind, x, y, kPlayPlaneZ);
@@ -101,18 +100,18 @@ void game::SpawnBackdrop() {
   switch (RandIndex(4)) {
     case 0:
       x = box[0] + 0.64f;
-      y = RandomRange(box[1] + 1.28f, box[4] - 1.28f);
+      y = RandomRange(box[1] + kWallThickness, box[4] - kWallThickness);
       break;
     case 1:
       x = box[3] - 0.64f;
-      y = RandomRange(box[1] + 1.28f, box[4] - 1.28f);
+      y = RandomRange(box[1] + kWallThickness, box[4] - kWallThickness);
       break;
     case 2:
-      x = RandomRange(box[0] + 1.28f, box[3] - 1.28f);
+      x = RandomRange(box[0] + kWallThickness, box[3] - kWallThickness);
       y = box[1] + 0.64f;
       break;
     default:
-      x = RandomRange(box[0] + 1.28f, box[3] - 1.28f);
+      x = RandomRange(box[0] + kWallThickness, box[3] - kWallThickness);
       y = box[4] - 0.64f;
       break;
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math3d.h"
 #include "world/bat.h"
 #include "world/label_sink.h"
 #include "world/record_io.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kFallSpeed = -0.5f;
 constexpr float kFadeFallSpeed = -0.25f;
 

@@ -4,6 +4,7 @@
 // their keys.
 #include <cmath>
 
+#include "engine/math3d.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/game.h"
@@ -14,8 +15,6 @@
 #include "world/world.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 ball* AsBall(game_object* o) {
   return o->GetType() == kTypeBall && o->Body != nullptr ? static_cast<ball*>(o) : nullptr;

@@ -58,3 +58,6 @@ constexpr int32_t kJointMarkerImage = 178;
 
 // Depth of the play plane; smaller z is nearer the viewer.
 constexpr float kPlayPlaneZ = 3.84f;
+// Thickness of the walls: the playfield lies this far inside each side of the
+// world box (the walls stand on the left, the right and the top).
+constexpr float kWallThickness = 1.28f;

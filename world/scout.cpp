@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math3d.h"
 #include "world/object_handles.h"
 #include "world/record_io.h"
 #include "world/record_limits.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kAimWindow = kPi / 10;
 constexpr float kScoutGain = 0.0003f;
 
@@ -117,7 +116,7 @@ void scout::Fire() {
   dVector3 m;
   dBodyGetRelPointPos(Body, -Template->SizeX - 0.07, 0, 3.84, m);
   game_object* const shot =
-      SpawnKindAt(World, KIND_SHOT, static_cast<float>(m[0]), static_cast<float>(m[1]), 3.84f);
+      SpawnKindAt(World, KIND_SHOT, static_cast<float>(m[0]), static_cast<float>(m[1]), kPlayPlaneZ);
   if (shot != nullptr) {
     shot->SetRotation(GetRotation());
     if (shot->Body != nullptr) dBodyAddRelForce(shot->Body, -0.2, 0, 0);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math3d.h"
 #include "engine/random.h"
 #include "world/game_object.h"
 #include "world/world.h"
@@ -23,7 +24,7 @@ void SetEulerZ(game_object* object, float angle) {
 }
 
 void SetRandomRotation(game_object* object) {
-  const float angle = static_cast<float>(Rand()) * 6.2831855f / 32767.0f;
+  const float angle = static_cast<float>(Rand()) * kTwoPi / 32767.0f;
   SetEulerZ(object, angle);
 }
 

@@ -90,11 +90,11 @@ TEST_F(chooser_folder, EntersFoldersByClickAndByEnterAndComesBackUp) {
   EXPECT_EQ(c.Selected, RowOf(c, "Alpha")) << "the folder just left is selected";
 
   c.Select(RowOf(c, "beta"));
-  EXPECT_TRUE(c.Key(CHOOSER_KEY_ENTER));
+  EXPECT_TRUE(c.Key(SCAN_ENTER));
   EXPECT_EQ(c.Folder, Dir / "beta");
   EXPECT_EQ(c.Outcome, CHOOSER_OPEN);
   c.MoveSelection(1);
-  EXPECT_TRUE(c.Key(CHOOSER_KEY_PAD_ENTER));
+  EXPECT_TRUE(c.Key(SCAN_PAD_ENTER));
   EXPECT_EQ(c.Folder, Dir.Path) << "Enter on the selected \"..\" goes up";
 }
 
@@ -136,7 +136,7 @@ TEST(file_chooser, TheNameFieldTakesOnlyWhatANameMayHold) {
 TEST(file_chooser, BackspaceDeletesAndTheFieldHasALimit) {
   file_chooser c;
   c.Type("ab");
-  c.Key(CHOOSER_KEY_BACKSPACE);
+  c.Key(SCAN_BACKSPACE);
   EXPECT_EQ(c.Typed, "a");
   c.Backspace();
   c.Backspace();  // nothing left to delete
@@ -174,7 +174,7 @@ TEST_F(chooser_folder, EnterAcceptsTheTypedNameAsAnAbsolutePath) {
   for (const accept_case& t : cases) {
     file_chooser c = Started();
     c.Type(t.Typed);
-    EXPECT_TRUE(c.Key(CHOOSER_KEY_ENTER));
+    EXPECT_TRUE(c.Key(SCAN_ENTER));
     EXPECT_EQ(c.Outcome, CHOOSER_ACCEPTED) << t.Typed;
     EXPECT_EQ(c.Path, t.Want) << t.Typed;
     EXPECT_EQ(c.Folder, Dir.Path) << "accepting moves nowhere";
@@ -195,7 +195,7 @@ TEST_F(chooser_folder, EnterRefusesWhatIsNoName) {
   for (const refused_case& t : cases) {
     file_chooser c = Started(t.Kind);
     c.Type(t.Typed);
-    c.Key(CHOOSER_KEY_ENTER);
+    c.Key(SCAN_ENTER);
     EXPECT_EQ(c.Outcome, CHOOSER_OPEN) << t.Typed;
     EXPECT_FALSE(c.Message.empty()) << t.Typed;
     EXPECT_EQ(c.Typed, t.Typed) << "the name stays for mending";
@@ -227,7 +227,7 @@ TEST_F(chooser_folder, TypingEndsTheListSelectionSoEnterTakesTheName) {
   c.Select(RowOf(c, "beta"));
   c.Type("fresh");
   EXPECT_EQ(c.Selected, -1);
-  c.Key(CHOOSER_KEY_ENTER);
+  c.Key(SCAN_ENTER);
   EXPECT_EQ(c.Outcome, CHOOSER_ACCEPTED);
   EXPECT_EQ(c.Path, Dir / "fresh");
 }
@@ -235,7 +235,7 @@ TEST_F(chooser_folder, TypingEndsTheListSelectionSoEnterTakesTheName) {
 TEST_F(chooser_folder, EscapeCancels) {
   file_chooser c = Started();
   c.Type("abc");
-  EXPECT_TRUE(c.Key(CHOOSER_KEY_ESCAPE));
+  EXPECT_TRUE(c.Key(SCAN_ESCAPE));
   EXPECT_EQ(c.Outcome, CHOOSER_CANCELLED);
   EXPECT_TRUE(c.Path.empty());
   EXPECT_FALSE(c.Key(0x1E)) << "letters come as text, not keys";
@@ -263,10 +263,10 @@ TEST_F(chooser_long_list, KeysMoveTheSelectionAndKeepItInView) {
     uint8_t Key;
     int32_t Selected, Top;
   } steps[] = {
-      {CHOOSER_KEY_DOWN, 0, 0},        {CHOOSER_KEY_DOWN, 1, 0},       {CHOOSER_KEY_PAGE_DOWN, 6, 2},
-      {CHOOSER_KEY_DOWN, 7, 3},        {CHOOSER_KEY_UP, 6, 3},         {CHOOSER_KEY_PAGE_UP, 1, 1},
-      {CHOOSER_KEY_PAGE_UP, 0, 0},     {CHOOSER_KEY_UP, 0, 0},         {CHOOSER_KEY_END, 30, 26},
-      {CHOOSER_KEY_DOWN, 30, 26},      {CHOOSER_KEY_PAGE_DOWN, 30, 26}, {CHOOSER_KEY_HOME, 0, 0},
+      {SCAN_DOWN, 0, 0},        {SCAN_DOWN, 1, 0},       {SCAN_PAGE_DOWN, 6, 2},
+      {SCAN_DOWN, 7, 3},        {SCAN_UP, 6, 3},         {SCAN_PAGE_UP, 1, 1},
+      {SCAN_PAGE_UP, 0, 0},     {SCAN_UP, 0, 0},         {SCAN_END, 30, 26},
+      {SCAN_DOWN, 30, 26},      {SCAN_PAGE_DOWN, 30, 26}, {SCAN_HOME, 0, 0},
   };
   for (const step& s : steps) {
     EXPECT_TRUE(C.Key(s.Key));
@@ -274,7 +274,7 @@ TEST_F(chooser_long_list, KeysMoveTheSelectionAndKeepItInView) {
     EXPECT_EQ(C.Top, s.Top) << int(s.Key);
     EXPECT_TRUE(InView(C.Selected));
   }
-  C.Key(CHOOSER_KEY_END);
+  C.Key(SCAN_END);
   EXPECT_EQ(C.Typed, "f29.lev") << "a file reached by keys is in the field";
 }
 

@@ -91,7 +91,7 @@ TEST_F(chooser_loop, DrawsItsFramesAndAcceptsATypedName) {
          texts = Font.Texts.size();
        })
       .Text("mine")
-      .Press(CHOOSER_KEY_ENTER);
+      .Press(SCAN_ENTER);
   std::string path;
   ASSERT_TRUE(Choose(FILE_DIALOG_SAVE, &path));
   EXPECT_EQ(path, Dir / "mine");
@@ -119,7 +119,7 @@ TEST_F(chooser_loop, AClickEntersAFolderWhereTheNameIsTakenAndTheNextChoiceStart
       .Frame()
       .Then([&] { after = Pixel(Layout.List.X + 2, RowY(1)); })
       .Text("x.lev")
-      .Press(CHOOSER_KEY_ENTER);
+      .Press(SCAN_ENTER);
   std::string path;
   ASSERT_TRUE(Choose(FILE_DIALOG_SAVE, &path));
   EXPECT_EQ(path, Dir / "sub/x.lev");
@@ -127,7 +127,7 @@ TEST_F(chooser_loop, AClickEntersAFolderWhereTheNameIsTakenAndTheNextChoiceStart
   EXPECT_EQ(after, CHOOSER_FRAME_FILL) << "the new folder has no second row";
   EXPECT_EQ(Chooser().LastFolder, Dir / "sub");
 
-  Script.Press(CHOOSER_KEY_DOWN).Press(CHOOSER_KEY_ENTER).Text("y.lev").Press(CHOOSER_KEY_ENTER);
+  Script.Press(SCAN_DOWN).Press(SCAN_ENTER).Text("y.lev").Press(SCAN_ENTER);
   ASSERT_TRUE(Choose(FILE_DIALOG_SAVE, &path));
   EXPECT_EQ(path, Dir / "y.lev") << "started in sub, went up with \"..\"";
 }
@@ -142,9 +142,9 @@ TEST_F(chooser_loop, ADoubleClickOnAFileOpensIt) {
 }
 
 TEST_F(chooser_loop, OpenWaitsForAFileThatExists) {
-  Script.Text("nope.lev").Press(CHOOSER_KEY_ENTER).Frame();
-  for (int i = 0; i < 8; ++i) Script.Press(CHOOSER_KEY_BACKSPACE);
-  Script.Text("a.lev").Press(CHOOSER_KEY_ENTER);
+  Script.Text("nope.lev").Press(SCAN_ENTER).Frame();
+  for (int i = 0; i < 8; ++i) Script.Press(SCAN_BACKSPACE);
+  Script.Text("a.lev").Press(SCAN_ENTER);
   std::string path;
   ASSERT_TRUE(Choose(FILE_DIALOG_OPEN, &path));
   EXPECT_EQ(path, Dir / "a.lev");
@@ -152,7 +152,7 @@ TEST_F(chooser_loop, OpenWaitsForAFileThatExists) {
 
 TEST_F(chooser_loop, EscapeAndTheCancelButtonCancel) {
   const std::function<void(chooser_script&)> ways[] = {
-      [](chooser_script& s) { s.Text("abc").Press(CHOOSER_KEY_ESCAPE); },
+      [](chooser_script& s) { s.Text("abc").Press(SCAN_ESCAPE); },
       [this](chooser_script& s) { s.Click(Middle(Layout.CancelButton, false), Middle(Layout.CancelButton, true)); },
   };
   for (const auto& way : ways) {
@@ -185,18 +185,18 @@ TEST_F(chooser_loop, TheCloseBoxCancelsAndIsLeftForTheMainLoop) {
 
 TEST_F(chooser_loop, AfterwardsEveryKeyAndButtonIsUpAndWhatCameMeanwhileIsGone) {
   input_system& in = System->Input;
-  Devices.KeyEdge(CHOOSER_KEY_ESCAPE, true);
+  Devices.KeyEdge(SCAN_ESCAPE, true);
   Devices.Button(0, true);
   Devices.Button(1, true);
   ASSERT_EQ(in.Update(), 0);
-  ASSERT_EQ(in.Keys[CHOOSER_KEY_ESCAPE], KEY_PRESSED);
+  ASSERT_EQ(in.Keys[SCAN_ESCAPE], KEY_PRESSED);
   ASSERT_EQ(in.Buttons[0], KEY_PRESSED);
   // Gathered by the devices while the chooser ran.
-  Devices.KeyEdge(CHOOSER_KEY_ESCAPE, false);
-  Devices.KeyEdge(CHOOSER_KEY_ENTER, true);
+  Devices.KeyEdge(SCAN_ESCAPE, false);
+  Devices.KeyEdge(SCAN_ENTER, true);
   Devices.Motion(7, 9);
   Devices.Wheel(240);
-  Script.Press(CHOOSER_KEY_ESCAPE);
+  Script.Press(SCAN_ESCAPE);
   std::string path;
   EXPECT_FALSE(Choose(FILE_DIALOG_SAVE, &path));
   for (int k = 0; k < 256; ++k) EXPECT_EQ(in.Keys[k], KEY_UP) << k;
@@ -212,7 +212,7 @@ TEST_F(chooser_loop, WithoutAFontItDrawsNoTextAndStillAnswers) {
   uint32_t fill = 0;
   Script.Then([&] { fill = Pixel(Layout.Panel.X + 3, Layout.Panel.Y + Layout.Panel.H / 2); })
       .Text("blind")
-      .Press(CHOOSER_KEY_ENTER);
+      .Press(SCAN_ENTER);
   std::string path;
   ASSERT_TRUE(Choose(FILE_DIALOG_SAVE, &path));
   EXPECT_EQ(path, Dir / "blind");
@@ -237,10 +237,10 @@ class chooser_loop_long : public chooser_loop {
 TEST_F(chooser_loop_long, AHeldArrowKeepsStepping) {
   scoped_time_source use(Clock);
   // Rows: "..", "sub/", "a.lev", "f00.lev", ...
-  Script.KeyDown(CHOOSER_KEY_DOWN);
+  Script.KeyDown(SCAN_DOWN);
   for (int i = 0; i < 10; ++i) Script.Then([this] { Clock.AdvanceMilliseconds(100); }).Frame();
-  Script.KeyUp(CHOOSER_KEY_DOWN).Frame().Then([this] { Clock.AdvanceMilliseconds(1000); }).Frame();
-  Script.Press(CHOOSER_KEY_ENTER);
+  Script.KeyUp(SCAN_DOWN).Frame().Then([this] { Clock.AdvanceMilliseconds(1000); }).Frame();
+  Script.Press(SCAN_ENTER);
   std::string path;
   ASSERT_TRUE(Choose(FILE_DIALOG_OPEN, &path));
   // The press selects row 0; after 400 ms the key repeats, one step a pass:
@@ -291,12 +291,12 @@ TEST(scripted_file_dialog, AnswersInTurnRecordsTheQuestionsAndTheInputIsResetToo
   sys.FileDialog = &dialog;
   dialog.Answer("/tmp/one.lev");
   dialog.Cancel();
-  sys.Input.Keys[CHOOSER_KEY_ESCAPE] = KEY_PRESSED;
+  sys.Input.Keys[SCAN_ESCAPE] = KEY_PRESSED;
   sys.Input.Buttons[0] = KEY_HELD;
   std::string path;
   EXPECT_TRUE(ChooseFile(FILE_DIALOG_SAVE, "Save Level", "*.lev", &path));
   EXPECT_EQ(path, "/tmp/one.lev");
-  EXPECT_EQ(sys.Input.Keys[CHOOSER_KEY_ESCAPE], KEY_UP);
+  EXPECT_EQ(sys.Input.Keys[SCAN_ESCAPE], KEY_UP);
   EXPECT_EQ(sys.Input.Buttons[0], KEY_UP);
   EXPECT_FALSE(ChooseFile(FILE_DIALOG_OPEN, "Load Level", "*.lev", &path));
   EXPECT_FALSE(ChooseFile(FILE_DIALOG_OPEN, "Load Level", "*.lev", &path)) << "no answers left";

@@ -6,6 +6,7 @@
 
 #include "engine/input_system.h"
 #include "platform/input_source.h"
+#include "platform/scan_codes.h"
 
 namespace {
 
@@ -270,6 +271,28 @@ TEST_F(input_test, DeinitIsSafeTwiceAndStopsReading) {
   EXPECT_EQ(Input.Deinit(), 0);
   EXPECT_FALSE(Source.KeyboardAcquired());
   EXPECT_EQ(Input.Update(), 0);
+}
+
+// The names the game reads keys by are the codes the platform's map gives the
+// keys they name. The system codes are SDL's scan codes, the USB usage numbers.
+TEST(ScanCodeNames, MatchThePlatformsMap) {
+  struct named_key {
+    int32_t System;
+    uint8_t Name;
+  };
+  const named_key keys[] = {
+      {41, SCAN_ESCAPE},     {30, SCAN_1},         {38, SCAN_9},         {39, SCAN_0},
+      {42, SCAN_BACKSPACE},  {20, SCAN_Q},         {8, SCAN_E},          {21, SCAN_R},
+      {19, SCAN_P},          {40, SCAN_ENTER},     {224, SCAN_LEFT_CTRL}, {4, SCAN_A},
+      {22, SCAN_S},          {9, SCAN_F},          {15, SCAN_L},         {225, SCAN_LEFT_SHIFT},
+      {29, SCAN_Z},          {6, SCAN_C},          {5, SCAN_B},          {17, SCAN_N},
+      {16, SCAN_M},          {44, SCAN_SPACE},     {88, SCAN_PAD_ENTER}, {74, SCAN_HOME},
+      {82, SCAN_UP},         {75, SCAN_PAGE_UP},   {80, SCAN_LEFT},      {79, SCAN_RIGHT},
+      {77, SCAN_END},        {81, SCAN_DOWN},      {78, SCAN_PAGE_DOWN}, {76, SCAN_DELETE},
+  };
+  for (const named_key& k : keys) EXPECT_EQ(ScanCodeFromSystem(k.System), k.Name) << k.System;
+  // The digits and letters between the named ones follow in their rows.
+  for (int32_t i = 0; i < 9; ++i) EXPECT_EQ(ScanCodeFromSystem(30 + i), SCAN_1 + i);
 }
 
 }  // namespace

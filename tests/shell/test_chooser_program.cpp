@@ -86,7 +86,7 @@ TEST_F(ChooserProgram, DrawsWithTheGamesFontAndReturnsTheTypedPath) {
           fill = p | 0xFF000000;
         })
       .Text("mine")
-      .Press(CHOOSER_KEY_ENTER);
+      .Press(SCAN_ENTER);
   bool menu_after = false;
   const auto choose = ChooseAt(5, FILE_DIALOG_SAVE, "Save Level");
   const program_report r = Run(12, [&](uint64_t pass) {
@@ -112,10 +112,10 @@ TEST_F(ChooserProgram, TheChoosersEscapeDoesNotReachTheScreenBelow) {
   scripted_input_source source;
   Input = &source;
   Script.Then([&] {
-          source.KeyEdge(CHOOSER_KEY_ESCAPE, true);
-          source.KeyEdge(CHOOSER_KEY_ESCAPE, false);
+          source.KeyEdge(SCAN_ESCAPE, true);
+          source.KeyEdge(SCAN_ESCAPE, false);
         })
-      .Press(CHOOSER_KEY_ESCAPE);
+      .Press(SCAN_ESCAPE);
   const auto choose = ChooseAt(12, FILE_DIALOG_OPEN, "Load Level");
   bool options = false, options_after_chooser = false, options_after_escape = true;
   const program_report r = Run(30, [&](uint64_t pass) {
@@ -130,8 +130,8 @@ TEST_F(ChooserProgram, TheChoosersEscapeDoesNotReachTheScreenBelow) {
     if (pass == 10) options = w.Find(SCREEN_OPTIONS) != nullptr;
     if (pass == 18) options_after_chooser = w.Find(SCREEN_OPTIONS) != nullptr;
     // The same key edges without a chooser do close it.
-    if (pass == 20) source.KeyEdge(CHOOSER_KEY_ESCAPE, true);
-    if (pass == 21) source.KeyEdge(CHOOSER_KEY_ESCAPE, false);
+    if (pass == 20) source.KeyEdge(SCAN_ESCAPE, true);
+    if (pass == 21) source.KeyEdge(SCAN_ESCAPE, false);
     if (pass == 25) options_after_escape = w.Find(SCREEN_OPTIONS) != nullptr;
   });
   ASSERT_EQ(r.Outcome, PROGRAM_RAN);
@@ -151,10 +151,10 @@ TEST_F(ChooserProgram, TheEditorSavesAndLoadsThroughIt) {
   WriteConfig();
   scripted_input_source source;
   Input = &source;
-  Script.Text("mylevel").KeyDown(CHOOSER_KEY_ENTER);
-  Script.Text("missing/x").KeyDown(CHOOSER_KEY_ENTER);
-  Script.KeyDown(CHOOSER_KEY_ESCAPE);
-  Script.Text("mylevel.lev").KeyDown(CHOOSER_KEY_ENTER);
+  Script.Text("mylevel").KeyDown(SCAN_ENTER);
+  Script.Text("missing/x").KeyDown(SCAN_ENTER);
+  Script.KeyDown(SCAN_ESCAPE);
+  Script.Text("mylevel.lev").KeyDown(SCAN_ENTER);
 
   // At 640 x 480 the palette's first kind (0x101) is at (54, 36) and the
   // editor menu's items are 50 pixels apart from Play at (300, 25).
@@ -172,35 +172,35 @@ TEST_F(ChooserProgram, TheEditorSavesAndLoadsThroughIt) {
   steps.Click(200, 150);
   steps.Click(200, 150, 1);
   steps.Move(600, 450);
-  steps.Tap(CHOOSER_KEY_ESCAPE);
+  steps.Tap(SCAN_ESCAPE);
   item(kSaveItem);
-  steps.Key(CHOOSER_KEY_ENTER, false);
+  steps.Key(SCAN_ENTER, false);
   steps.Check([&] {
     saved = PathExists(Path("mylevel.lev").c_str());
     closed_after_save = !menu() && editor();
   });
   steps.Move(610, 450);
-  steps.Tap(CHOOSER_KEY_ESCAPE);
+  steps.Tap(SCAN_ESCAPE);
   item(kSaveItem);
-  steps.Key(CHOOSER_KEY_ENTER, false);
+  steps.Key(SCAN_ENTER, false);
   steps.Check([&] {
     open_after_failure = menu();
     Folder = GetCurrentDirectory();
   });
   item(kSaveItem);
-  steps.Key(CHOOSER_KEY_ESCAPE, false);
+  steps.Key(SCAN_ESCAPE, false);
   steps.Move(620, 450);
   steps.Check([&] { open_after_escape = menu(); });
-  steps.Tap(CHOOSER_KEY_ESCAPE);
+  steps.Tap(SCAN_ESCAPE);
   steps.Check([&] { closed_by_escape = !menu() && editor(); });
   steps.Move(600, 450);
-  steps.Tap(CHOOSER_KEY_ESCAPE);
+  steps.Tap(SCAN_ESCAPE);
   item(kClearItem);
   steps.Check([&] { cleared = CountOf(0x101) == 0; });
   steps.Move(610, 450);
-  steps.Tap(CHOOSER_KEY_ESCAPE);
+  steps.Tap(SCAN_ESCAPE);
   item(kLoadItem);
-  steps.Key(CHOOSER_KEY_ENTER, false);
+  steps.Key(SCAN_ENTER, false);
   steps.Check([&] {
     loaded = CountOf(0x101) == 1;
     closed_after_load = !menu() && editor();
