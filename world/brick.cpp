@@ -124,7 +124,7 @@ void brick::Break() {
     SetRandomPlanarVelocity(bit, 0.5f);
     SetSpinZ(bit, RandomRange(-2.0f, 2.0f));
   }
-  PlayWorldSound3D(SOUND_DISTORT1 + RandIndex(5), x, y, z, 1);
+  PlayWorldSound3D(World, SOUND_DISTORT1 + RandIndex(5), x, y, z, 1);
   int32_t points = 10;
   if (GetType() == kTypeStorage) {
     points = 80;
@@ -189,7 +189,7 @@ intptr_t storage::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
     game_object* capsule = SpawnKindAt(World, StoredKind, x, y, 3.74f);
     AppendKey(capsule, 0xFFFFFFFF, 0.1f, 0);
     AppendKey(capsule, 0xFFFFFFFF, 1.0f, 20);
-    PlayWorldSound3D(SOUND_RELEASE, x, y, z, 1);
+    PlayWorldSound3D(World, SOUND_RELEASE, x, y, z, 1);
   } else if (message == OBJECT_CONTACT) {
     const game_object* other = reinterpret_cast<const game_object*>(p2);
     if (CategoryOf(other) == CATEGORY_WALL && CategoryOf(this) != CATEGORY_BRICK) return 1;

@@ -102,6 +102,6 @@ void carrier::Break() {
     SetPlanarVelocity(smoke, -0.3f * std::sin(a), -0.3f * std::cos(a));
   }
 
-  PlayWorldSound3D(SOUND_EXPLOSION1, px, py, pz, 1);
+  PlayWorldSound3D(World, SOUND_EXPLOSION1, px, py, pz, 1);
   AddGameScore(World, kPoints);
 }

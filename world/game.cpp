@@ -17,25 +17,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// The live games, so that objects can find the score of their world.
-constexpr int kMaxGames = 16;
-game* g_games[kMaxGames] = {};
-
-void Register(game* g) {
-  for (game*& slot : g_games) {
-    if (slot == nullptr) {
-      slot = g;
-      return;
-    }
-  }
-}
-
-void Unregister(game* g) {
-  for (game*& slot : g_games) {
-    if (slot == g) slot = nullptr;
-  }
-}
-
 bool IsDecorationKind(uint32_t kind) {
   return (kind >= 0x701 && kind <= 0x706) || kind == 0x721 || kind == 0x722 ||
          (kind >= 0x731 && kind <= 0x73b);
@@ -53,13 +34,7 @@ bat* LiveBat(uint32_t handle) {
 
 }  // namespace
 
-game* GameOfWorld(const world* w) {
-  if (w == nullptr) return nullptr;
-  for (game* g : g_games) {
-    if (g != nullptr && g->World == w) return g;
-  }
-  return nullptr;
-}
+game* GameOfWorld(const world* w) { return w != nullptr ? w->Services.Game : nullptr; }
 
 void AddGameScore(const world* w, int32_t points) {
   game* const g = GameOfWorld(w);
@@ -70,11 +45,10 @@ game::game() {
   OdeStart();
   World = new world(DefaultWorldSizeX(), DefaultWorldSizeY(), DefaultWorldSizeY());
   World->BuildTemplates();
-  Register(this);
+  World->Services.Game = this;
 }
 
 game::~game() {
-  Unregister(this);
   delete World;
   World = nullptr;
 }
@@ -134,7 +108,7 @@ bool game::ServeBall() {
       inward->UpdateKeys();
     }
   }
-  PlayWorldSound(SOUND_SERVE, 1);
+  PlayWorldSound(World, SOUND_SERVE, 1);
   return true;
 }
 

@@ -98,12 +98,12 @@ void modifier::Catch(bat* catcher) {
   const bool known = effect >= 1 && effect <= 16;
   if (known) {
     ApplyEffect(effect, catcher);
-    PlayWorldSound(kModifierEffects[effect - 1].SoundSlot, 1);
+    PlayWorldSound(World, kModifierEffects[effect - 1].SoundSlot, 1);
   }
   FadeOut();
   const dReal* p = GetPosition();
   const bool good = known && kModifierEffects[effect - 1].Good;
-  if (known) ShowFloatingLabel(kModifierEffects[effect - 1].TextRow);
+  if (known) ShowFloatingLabel(World, kModifierEffects[effect - 1].TextRow);
   Burst(good, static_cast<float>(p[0]), static_cast<float>(p[1]));
   if (good) AddGameScore(World, kGoodPoints);
 }

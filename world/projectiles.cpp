@@ -92,7 +92,7 @@ intptr_t rocket::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
     AppendKey(glow, 0xFFFFFFFF, 0.1f, 0);
     AppendKey(glow, 0x00FFFFFF, 5.0f, 50);
     if (glow != nullptr) SetRandomRotation(glow);
-    PlayWorldSound3D(SOUND_EXPLOSION1 + RandIndex(2), x, y, z, 1);
+    PlayWorldSound3D(World, SOUND_EXPLOSION1 + RandIndex(2), x, y, z, 1);
   } else if (message == OBJECT_CONTACT) {
     HitAndEnd(this, p2, 100);
   }

@@ -50,16 +50,15 @@ class ObjectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(OdeStart());
-    Previous = SetSoundSink(&Sounds);
     PreviousClock = SetTimeSource(&Clock);
     RandClearScript();
     SRand(1);
     Game = new game();
     W = Game->World;
+    W->Services.Sounds = &Sounds;
   }
   void TearDown() override {
     delete Game;
-    SetSoundSink(Previous);
     SetTimeSource(PreviousClock);
     RandClearScript();
   }
@@ -81,7 +80,6 @@ class ObjectsTest : public ::testing::Test {
   game* Game = nullptr;
   world* W = nullptr;
   recording_sound_sink Sounds;
-  sound_sink* Previous = nullptr;
   manual_time_source Clock;
   time_source* PreviousClock = nullptr;
 };

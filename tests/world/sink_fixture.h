@@ -38,15 +38,13 @@ class SinkWorldTest : public ::testing::Test {
     g_probe_events.clear();
     RandClearScript();
     SRand(1);
-    PreviousSound = SetSoundSink(&Sink);
-    PreviousLabel = SetLabelSink(&Sink);
     Game = new game();
     World = Game->World;
+    World->Services.Sounds = &Sink;
+    World->Services.Labels = &Sink;
   }
   void TearDown() override {
     delete Game;
-    SetSoundSink(PreviousSound);
-    SetLabelSink(PreviousLabel);
     RandClearScript();
   }
   game_object* SpawnKind(uint32_t kind, float x, float y, float z) {
@@ -70,8 +68,6 @@ class SinkWorldTest : public ::testing::Test {
   }
   int Score() const { return Game->Score; }
   recording_sinks Sink;
-  sound_sink* PreviousSound = nullptr;
-  label_sink* PreviousLabel = nullptr;
   game* Game = nullptr;
   world* World = nullptr;
 };
