@@ -5,7 +5,7 @@
 #include "engine/game_system.h"
 #include "engine/widget.h"
 #include "engine/widget_fakes.h"
-#include "sink_fixture.h"
+#include "world_fixture.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/modifier.h"
@@ -13,10 +13,10 @@
 
 namespace {
 
-class CapsuleTest : public SinkWorldTest {
+class CapsuleTest : public WorldTest {
  protected:
   void SetUp() override {
-    SinkWorldTest::SetUp();
+    WorldTest::SetUp();
     Bat = static_cast<bat*>(SpawnKind(0x200, 6.4f, 1.7f, kPlayPlaneZ));
     ASSERT_NE(Bat, nullptr);
     ASSERT_EQ(Bat->GetType(), kTypeBat);
