@@ -19,6 +19,8 @@ int32_t Rand() {
 
 void SRand(uint32_t seed) { g_rand_state = seed; }
 
+uint32_t RandState() { return g_rand_state; }
+
 int32_t RandIndex(int32_t n) {
   const float r = static_cast<float>(Rand());
   if (n < 1) return 0;

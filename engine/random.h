@@ -14,6 +14,9 @@ constexpr int32_t kRandMax = 32767;
 int32_t Rand();
 // Restarts the sequence from `seed` (the queued script is kept).
 void SRand(uint32_t seed);
+// The sequence's state word, which every unscripted draw advances: two runs
+// that drew the same number of values from the same seed hold the same word.
+uint32_t RandState();
 
 // trunc(r * n / 32767) in single precision, clamped to 0 .. n - 1; 0 for n < 1.
 int32_t RandIndex(int32_t n);

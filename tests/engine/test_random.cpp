@@ -42,6 +42,18 @@ TEST_F(RandomTest, ScriptedValuesComeFirstThenTheSequenceResumes) {
   EXPECT_EQ(Rand(), 41);
 }
 
+TEST_F(RandomTest, StateWordFollowsTheSequenceNotTheScript) {
+  SRand(1);
+  EXPECT_EQ(RandState(), 1u);
+  RandScript({7});
+  Rand();
+  EXPECT_EQ(RandState(), 1u) << "a scripted value draws nothing";
+  Rand();
+  EXPECT_EQ(RandState(), 1u * 214013u + 2531011u);
+  SRand(99);
+  EXPECT_EQ(RandState(), 99u);
+}
+
 TEST_F(RandomTest, IntegerChoiceNeverReachesN) {
   struct row {
     int32_t r, n, want;

@@ -7,7 +7,8 @@
 // are lost and served again and their satellites and trails go with them. A
 // cleared level is filled again, so play never ends. The caller runs the loop:
 // SoakBeforeStep, then game::Step and object_handles::AdvanceStamp, as the
-// shell's frame does.
+// shell's frame does. The determinism test plays it too and stores the state
+// it reaches: a change here is a change of those stored values.
 #include <cstdint>
 
 #include "engine/random.h"
