@@ -2,7 +2,7 @@
 // The world tests' fixture: a game with its world of the game's size and the
 // built-in templates, whose services record what the objects play and which
 // labels they show (the score is the game's own), with the injected clock
-// standing still and the random generator restarted. Beside it, a probe
+// moving only when the test moves it and the random generator restarted. Beside it, a probe
 // object class that records its messages, a sprite that records its draws,
 // and helpers that save a world to bytes and load bytes into one. Another
 // world made in a test (a second game, a bare world) has services of its own:
