@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/game_system.h"
+#include "engine/console.h"
 #include "engine/sound_segment.h"
 #include "platform/sound_device.h"
 
@@ -29,7 +29,7 @@ audio_system::audio_system() = default;
 audio_system::~audio_system() { Deinit(); }
 
 uint8_t audio_system::Fail(const char* line) {
-  if (g_game_system) g_game_system->Console.Print(0, "%s", line);
+  LogLine(0, "%s", line);
   return 255;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/game_system.h"
 #include "engine/text_convert.h"
 
 namespace {
@@ -43,12 +44,16 @@ uint8_t console::Init(uint32_t log_file) {
 }
 
 void console::Print(int level, const char* format, ...) {
-  if (level < MinLevel || level > MaxLevel) return;
-  char narrow[kNarrowCapacity];
   va_list args;
   va_start(args, format);
-  const int written = std::vsnprintf(narrow, sizeof narrow, format, args);
+  PrintList(level, format, args);
   va_end(args);
+}
+
+void console::PrintList(int level, const char* format, va_list args) {
+  if (level < MinLevel || level > MaxLevel) return;
+  char narrow[kNarrowCapacity];
+  const int written = std::vsnprintf(narrow, sizeof narrow, format, args);
   if (written < 0) return;
   const size_t size = static_cast<size_t>(written) < sizeof narrow - 1
                           ? static_cast<size_t>(written)
@@ -65,3 +70,11 @@ void console::Print(int level, const char* format, ...) {
 }
 
 void console::Deinit() { Window = nullptr; }
+
+void LogLine(int level, const char* format, ...) {
+  if (g_game_system == nullptr) return;
+  va_list args;
+  va_start(args, format);
+  g_game_system->Console.PrintList(level, format, args);
+  va_end(args);
+}

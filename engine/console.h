@@ -6,6 +6,7 @@
 // each ended by a single LF. The file is opened and closed for every line, so
 // the log survives a crash up to the last line written. Nothing is shown on
 // screen. The level filter is fixed at 0 to 100.
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,8 @@ class console {
   // text and an LF as UTF-16 when `level` passes the filter and the switch is
   // on. A line that cannot be written is lost.
   void Print(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  // Print with the arguments as a list.
+  void PrintList(int level, const char* format, va_list args) __attribute__((format(printf, 3, 0)));
   // Clears `Window`; there never is a console window.
   void Deinit();
 
@@ -33,3 +36,8 @@ class console {
   int32_t MaxLevel = 100;  // highest level written
   std::string Path;        // full path of the log file, set by Init
 };
+
+// One line, as console::Print writes it, to the console of the running engine
+// (g_game_system); nothing when no engine runs. For the services that log but
+// need nothing else of the engine object.
+void LogLine(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/game_system.h"
+#include "engine/console.h"
 #include "platform/event_input_source.h"
 #include "platform/input_source.h"
 
@@ -40,7 +40,7 @@ uint8_t input_system::Init(window* win, int32_t min_x, int32_t max_x, int32_t mi
     Devices = Owned;
   }
   if (!Devices) {
-    if (g_game_system) g_game_system->Console.Print(0, "Error: input_system::Init() : DirectInput8Create");
+    LogLine(0, "Error: input_system::Init() : DirectInput8Create");
     return 255;
   }
   for (uint8_t& k : Keys) k = KEY_UP;

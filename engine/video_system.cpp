@@ -3,17 +3,12 @@
 #include <new>
 #include <vector>
 
+#include "engine/console.h"
 #include "engine/device_sprite.h"
-#include "engine/game_system.h"
 #include "engine/whole_file.h"
 #include "platform/clock.h"
 #include "platform/image_load.h"
 #include "platform/window.h"
-
-#define VIDEO_LOG(level, ...)                                              \
-  do {                                                                     \
-    if (g_game_system) g_game_system->Console.Print(level, __VA_ARGS__);   \
-  } while (0)
 
 uint8_t video_system::MakeSprite() {
   OwnSprite = new (std::nothrow) device_sprite(Device);
@@ -38,21 +33,21 @@ uint8_t video_system::Init(window* win, int32_t width, int32_t height, uint8_t w
   // The first measurement runs from the start, not from time zero.
   FpsTime = TickMilliseconds();
   if (!win || !win->IsOpen()) {
-    VIDEO_LOG(0, "Error: video_system::Init() : Direct3DCreate8");
+    LogLine(0, "Error: video_system::Init() : Direct3DCreate8");
     return 2;
   }
   if (!win->HasDisplayMode()) {
-    VIDEO_LOG(0, "Error: video_system::Init() : Direct3D->GetAdapterDisplayMode");
+    LogLine(0, "Error: video_system::Init() : Direct3D->GetAdapterDisplayMode");
     return 2;
   }
   BackBufferFormat = TEXTURE_FORMAT_A8R8G8B8;  // 32-bit colour in both modes
   Device = render_device::Create(win, width, height);
   if (!Device) {
-    VIDEO_LOG(0, "Error: video_system::Init() : Direct3D->CreateDevice");
+    LogLine(0, "Error: video_system::Init() : Direct3D->CreateDevice");
     return 2;
   }
   if (MakeSprite() != 0) {
-    VIDEO_LOG(0, "Error: video_system::Init() : D3DXCreateSprite");
+    LogLine(0, "Error: video_system::Init() : D3DXCreateSprite");
     return 2;
   }
   return 0;
@@ -115,7 +110,7 @@ uint8_t video_system::ReInit() {
   DropSprite();
   if (!sprite_only && Device->Reset() != 0) return 255;
   if (MakeSprite() != 0) {
-    VIDEO_LOG(0, "Error: video_system::ReInit() : D3DXCreateSprite");
+    LogLine(0, "Error: video_system::ReInit() : D3DXCreateSprite");
     return 255;
   }
   return 0;

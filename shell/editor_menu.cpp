@@ -146,6 +146,8 @@ void OnItem(uint32_t id) {
 
 uint8_t LoadLevelWhole(game& g, const char* name) {
   {
+    // The check loads into a game of its own whose world has no sinks: it is
+    // silent, and nothing in it reaches the edited game.
     game scratch;
     const uint8_t checked = scratch.LoadLevel(name, nullptr);
     if (checked != 0) return checked;

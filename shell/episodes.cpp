@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/console.h"
 #include "engine/file_handle.h"
 #include "engine/files.h"
-#include "engine/game_system.h"
 #include "engine/picture_fit.h"
 #include "engine/text_convert.h"
 #include "engine/text_parser.h"
@@ -40,10 +40,6 @@ const text_keyword g_levels_ini_keywords[] = {
     {u"}", ID_CLOSE, TEXT_TOKEN},
     {nullptr, 0, 0},
 };
-
-void Log(int level, const char* format, const char* text) {
-  if (g_game_system) g_game_system->Console.Print(level, format, text);
-}
 
 }  // namespace
 
@@ -138,7 +134,7 @@ uint8_t ScanEpisodes(const char* game_dir, video_system& video, episode_array* e
   for (const file_entry& entry : found) {
     if (entry.IsDirectory) continue;
     if (entry.Name.size() >= EPISODE_NAME_BYTES) {
-      Log(0, "Skipping episode package with too long a name: %s", entry.Name.c_str());
+      LogLine(0, "Skipping episode package with too long a name: %s", entry.Name.c_str());
       continue;
     }
     episode e;

@@ -49,7 +49,6 @@ game_shell::game_shell() {
 
 game_shell::~game_shell() {
   if (g_game_system && g_game_system->Widgets.Services == &Services) g_game_system->Widgets.Services = nullptr;
-  if (CurrentSoundSink() == &WorldSounds) SetSoundSink(nullptr);
   ReleasePictures();
   // Left over when start-up failed and no shutdown ran.
   for (sound_segment*& s : Sounds) {
@@ -145,9 +144,11 @@ uint8_t game_shell::Init() {
 void game_shell::CreateGame() {
   Game = new (std::nothrow) game();
   if (Game && Game->World) {
-    // The world draws with the shell's pictures and plays the shell's sounds.
+    // The world draws with the shell's pictures, plays the shell's sounds and
+    // shows its labels over the shell's screens.
     Game->World->Images = image_table{Images, IMAGE_COUNT};
-    SetSoundSink(&WorldSounds);
+    Game->World->Services.Sounds = &WorldSounds;
+    Game->World->Services.Labels = &WorldLabels;
   }
 }
 
@@ -203,7 +204,6 @@ uint8_t game_shell::Deinit() {
   Players.Save("players.dat", nullptr);
 
   sys.Console.Print(0, "Destroy game");
-  if (CurrentSoundSink() == &WorldSounds) SetSoundSink(nullptr);
   delete Game;
   Game = nullptr;
 

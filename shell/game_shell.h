@@ -18,9 +18,10 @@
 #include "engine/sync_counter.h"
 #include "engine/widget_services.h"
 #include "shell/asset_table.h"
-#include "world/sound_sink.h"
 #include "shell/best_scores.h"
 #include "shell/episodes.h"
+#include "world/label_sink.h"
+#include "world/sound_sink.h"
 
 class game;
 class sound_segment;
@@ -79,11 +80,12 @@ class game_shell {
   // Makes `name` below the game directory the current folder: 1 when that
   // worked, 0 otherwise.
   uint8_t EnterSubdir(const char* name);
+  // Makes the game (null when it cannot be had) with its world drawing the
+  // shell's pictures, playing the shell's sounds and showing its labels over
+  // the shell's screens.
+  void CreateGame();
   // Makes the activation counter, then the frame counter (50 Hz each), and
   // starts the step count at 0.
-  // Makes the game (null when it cannot be had) with its world drawing the
-  // shell's pictures and playing the shell's sounds.
-  void CreateGame();
   void CreateSyncCounters();
 
   // Loads "back.lev" from "game.dat" into the game and sets its stars, fog
@@ -152,7 +154,8 @@ class game_shell {
   font Fonts[1];
   sound_segment* Sounds[SOUND_COUNT] = {};  // owned; null where nothing was loaded
   shell_widget_services Services;
-  shell_sound_sink WorldSounds;  // installed for the game's world while the shell lives
+  shell_sound_sink WorldSounds;   // the sounds of the game's world
+  widget_label_sink WorldLabels;  // the floating labels of the game's world
 
   // How long shutdown lets the last sounds fade, in milliseconds.
   uint32_t ShutdownWait = 2000;

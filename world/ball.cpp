@@ -130,7 +130,7 @@ intptr_t ball::OnContact(game_object* other) {
   SpawnRecipe(World, RECIPE_BALL_SPARKS, recipe_site(px, py));
   const bool hard = other->Template != nullptr && other->Template->Category() == CATEGORY_HARD;
   const int32_t slot = hard ? SOUND_METAL_HIT1 + RandIndex(3) : SOUND_HIT1 + RandIndex(2);
-  PlayWorldSound3D(slot, px, py, pz, 1);
+  PlayWorldSound3D(World, slot, px, py, pz, 1);
   return 0;
 }
 

@@ -54,7 +54,7 @@ void bat::FireFlame(float muzzle_x, int32_t phase_tick, bool sound) {
     f->Image = static_cast<int32_t>(103 + RandIndex(2));
   }
   if (sound && (Tick & 7) == 0) {
-    PlayWorldSound3D(SOUND_FLAMETHROWER, mx, my, static_cast<float>(m[2]), 1);
+    PlayWorldSound3D(World, SOUND_FLAMETHROWER, mx, my, static_cast<float>(m[2]), 1);
   }
 }
 
@@ -67,7 +67,7 @@ void bat::FireProjectile(int32_t weapon_kind, float muzzle_x, float torque_sign)
     shot->SetRotation(GetRotation());
     if (shot->Body != nullptr) dBodyAddRelForce(shot->Body, 0, cannon ? 0.2 : 0.02, 0);
   }
-  PlayWorldSound3D(cannon ? SOUND_SHOT : SOUND_LAUNCH, mx, my, static_cast<float>(m[2]), 1);
+  PlayWorldSound3D(World, cannon ? SOUND_SHOT : SOUND_LAUNCH, mx, my, static_cast<float>(m[2]), 1);
   dBodyAddRelTorque(Body, 0, 0, torque_sign * (cannon ? 0.3 : 0.5));
 }
 

@@ -83,6 +83,6 @@ void bomb::Blast() {
   }
   found.FreeBuffer();
 
-  PlayWorldSound3D(SOUND_EXPLOSION1 + RandIndex(2), static_cast<float>(px),
+  PlayWorldSound3D(World, SOUND_EXPLOSION1 + RandIndex(2), static_cast<float>(px),
                    static_cast<float>(py), static_cast<float>(pz), 1);
 }

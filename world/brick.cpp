@@ -101,7 +101,7 @@ void brick::Break() {
   SpawnRecipe(World, RECIPE_BRICK_FLARE, at);
   SpawnRecipe(World, RECIPE_BRICK_BURST, at);
   SpawnRecipe(World, RECIPE_BRICK_FRAGMENTS, at);
-  PlayWorldSound3D(SOUND_DISTORT1 + RandIndex(5), x, y, z, 1);
+  PlayWorldSound3D(World, SOUND_DISTORT1 + RandIndex(5), x, y, z, 1);
   int32_t points = 10;
   if (GetType() == kTypeStorage) {
     points = 80;
@@ -155,7 +155,7 @@ intptr_t storage::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
     recipe_site at(x, y);
     at.Kind = StoredKind;
     SpawnRecipe(World, RECIPE_STORAGE_RELEASE, at);
-    PlayWorldSound3D(SOUND_RELEASE, x, y, z, 1);
+    PlayWorldSound3D(World, SOUND_RELEASE, x, y, z, 1);
   } else if (message == OBJECT_CONTACT) {
     const game_object* other = reinterpret_cast<const game_object*>(p2);
     if (CategoryOf(other) == CATEGORY_WALL && CategoryOf(this) != CATEGORY_BRICK) return 1;

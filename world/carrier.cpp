@@ -73,6 +73,6 @@ void carrier::Break() {
     SpawnRecipe(World, RECIPE_CARRIER_SMOKE, at);
   }
 
-  PlayWorldSound3D(SOUND_EXPLOSION1, px, py, pz, 1);
+  PlayWorldSound3D(World, SOUND_EXPLOSION1, px, py, pz, 1);
   AddGameScore(World, kPoints);
 }

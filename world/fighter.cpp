@@ -178,7 +178,7 @@ void fighter::StartDying() {
 
 void fighter::FinishExplosion() {
   const dReal* p = GetPosition();
-  PlayWorldSound3D(kExplosionSound, static_cast<float>(p[0]), static_cast<float>(p[1]),
+  PlayWorldSound3D(World, kExplosionSound, static_cast<float>(p[0]), static_cast<float>(p[1]),
                    static_cast<float>(p[2]), 1);
   AddGameScore(World, kExplosionPoints);
 }

@@ -17,25 +17,6 @@
 
 namespace {
 
-// The live games, so that objects can find the score of their world.
-constexpr int kMaxGames = 16;
-game* g_games[kMaxGames] = {};
-
-void Register(game* g) {
-  for (game*& slot : g_games) {
-    if (slot == nullptr) {
-      slot = g;
-      return;
-    }
-  }
-}
-
-void Unregister(game* g) {
-  for (game*& slot : g_games) {
-    if (slot == g) slot = nullptr;
-  }
-}
-
 uint32_t KindOf(const game_object* o) { return o->Template != nullptr ? o->Template->KindId : 0; }
 
 // The bat behind a handle, or null when it is gone or not a bat.
@@ -46,13 +27,7 @@ bat* LiveBat(uint32_t handle) {
 
 }  // namespace
 
-game* GameOfWorld(const world* w) {
-  if (w == nullptr) return nullptr;
-  for (game* g : g_games) {
-    if (g != nullptr && g->World == w) return g;
-  }
-  return nullptr;
-}
+game* GameOfWorld(const world* w) { return w != nullptr ? w->Services.Game : nullptr; }
 
 void AddGameScore(const world* w, int32_t points) {
   game* const g = GameOfWorld(w);
@@ -63,11 +38,10 @@ game::game() {
   OdeStart();
   World = new world(DefaultWorldSizeX(), DefaultWorldSizeY(), DefaultWorldSizeY());
   World->BuildTemplates();
-  Register(this);
+  World->Services.Game = this;
 }
 
 game::~game() {
-  Unregister(this);
   delete World;
   World = nullptr;
 }
@@ -115,7 +89,7 @@ bool game::ServeBall() {
     inward.Turn = static_cast<float>(i + 1) * kPi / 4.0f;
     SpawnRecipe(World, RECIPE_SERVE_INWARD, inward);
   }
-  PlayWorldSound(SOUND_SERVE, 1);
+  PlayWorldSound(World, SOUND_SERVE, 1);
   return true;
 }
 

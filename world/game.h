@@ -5,7 +5,7 @@
 // which the screens steer play. Step runs the world only while the state is
 // not GAME_STOPPED; the end check moves the state to ball lost, level
 // completed or game over. Objects add points through AddGameScore (score.h),
-// which finds the game by its world.
+// which finds the game in its world's services.
 #include <cstdint>
 
 class world;

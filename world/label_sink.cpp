@@ -1,21 +1,10 @@
 #include "world/label_sink.h"
 
 #include "engine/floating_label.h"
+#include "world/world.h"
 
-namespace {
-label_sink* g_label_sink = nullptr;
-}
+void widget_label_sink::ShowFloatingLabel(int32_t text_row) { ShowFloatingLabelRow(text_row); }
 
-label_sink* SetLabelSink(label_sink* sink) {
-  label_sink* const previous = g_label_sink;
-  g_label_sink = sink;
-  return previous;
-}
-
-void ShowFloatingLabel(int32_t text_row) {
-  if (g_label_sink != nullptr) {
-    g_label_sink->ShowFloatingLabel(text_row);
-  } else {
-    ShowFloatingLabelRow(text_row);
-  }
+void ShowFloatingLabel(const world* w, int32_t text_row) {
+  if (w != nullptr && w->Services.Labels != nullptr) w->Services.Labels->ShowFloatingLabel(text_row);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Where a caught capsule's floating label goes: the name of its effect rising
 // and fading over the play screen. The world names only the row of the
-// interface text table; by default the running program's widgets show it
-// (engine/floating_label.h), and nothing happens without a running program.
-// Tests install a sink of their own to see the rows.
+// interface text table. Each world has its sink in its services
+// (world_services.h): the shell fills in a widget_label_sink, which the
+// running program's widgets show (engine/floating_label.h); tests fill in one
+// of their own to see the rows. A world without a sink shows no labels.
 #include <cstdint>
+
+class world;
 
 class label_sink {
  public:
@@ -13,7 +16,13 @@ class label_sink {
   virtual void ShowFloatingLabel(int32_t text_row) = 0;
 };
 
-// Installs `sink` (null: the program's widgets again); returns the one it replaces.
-label_sink* SetLabelSink(label_sink* sink);
-// To the installed sink, else to the running program's widgets.
-void ShowFloatingLabel(int32_t text_row);
+// Labels as widgets over the running program's play screen; nothing without
+// a running program.
+class widget_label_sink : public label_sink {
+ public:
+  void ShowFloatingLabel(int32_t text_row) override;
+};
+
+// What the capsules call: to the sink of world `w`, if it has one (null `w`:
+// no label).
+void ShowFloatingLabel(const world* w, int32_t text_row);

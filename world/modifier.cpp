@@ -75,12 +75,12 @@ void modifier::Catch(bat* catcher) {
       effect >= 1 && effect <= 16 ? &kModifierEffects[effect - 1] : nullptr;
   if (e != nullptr) {
     e->Change(*e, World, catcher);
-    PlayWorldSound(e->SoundSlot, 1);
+    PlayWorldSound(World, e->SoundSlot, 1);
   }
   FadeOut();
   const dReal* p = GetPosition();
   const bool good = e != nullptr && e->Good;
-  if (e != nullptr) ShowFloatingLabel(e->TextRow);
+  if (e != nullptr) ShowFloatingLabel(World, e->TextRow);
   Burst(good, static_cast<float>(p[0]), static_cast<float>(p[1]));
   if (good) AddGameScore(World, kGoodPoints);
 }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/game_system.h"
+#include "engine/console.h"
 #include "world/composite_geom.h"
 
 namespace {
@@ -15,10 +15,9 @@ bool g_ode_started = false;
 bool g_at_exit_registered = false;
 
 void RouteToLog(const char* kind, int errnum, const char* msg, va_list ap) {
-  if (g_game_system == nullptr) return;
   char text[512];
   vsnprintf(text, sizeof(text), msg, ap);
-  g_game_system->Console.Print(1, "ODE %s %d: %s", kind, errnum, text);
+  LogLine(1, "ODE %s %d: %s", kind, errnum, text);
 }
 
 void OnOdeError(int errnum, const char* msg, va_list ap) { RouteToLog("error", errnum, msg, ap); }

@@ -75,7 +75,7 @@ intptr_t rocket::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
     at.Source = this;
     SpawnRecipe(World, RECIPE_ROCKET_FLASH, at);
     SpawnRecipe(World, RECIPE_ROCKET_GLOW, at);
-    PlayWorldSound3D(SOUND_EXPLOSION1 + RandIndex(2), x, y, z, 1);
+    PlayWorldSound3D(World, SOUND_EXPLOSION1 + RandIndex(2), x, y, z, 1);
   } else if (message == OBJECT_CONTACT) {
     HitAndEnd(this, p2, 100);
   }

@@ -1,6 +1,6 @@
 #pragma once
-// Objects add points to the score of the game that owns their world. The
-// world does not know its game; each game registers itself while it lives.
+// Objects add points to the score of the game that owns their world, which
+// that game names in the world's services (world_services.h).
 #include <cstdint>
 
 class game;

@@ -1,21 +1,15 @@
 #include "world/sound_sink.h"
 
+#include "world/world.h"
+
 namespace {
-sound_sink* g_sound_sink = nullptr;
+sound_sink* SinkOf(const world* w) { return w != nullptr ? w->Services.Sounds : nullptr; }
+}  // namespace
+
+void PlayWorldSound(const world* w, int32_t slot, uint32_t repeats) {
+  if (sound_sink* sink = SinkOf(w)) sink->PlaySound(slot, repeats);
 }
 
-sound_sink* SetSoundSink(sound_sink* sink) {
-  sound_sink* const previous = g_sound_sink;
-  g_sound_sink = sink;
-  return previous;
-}
-
-sound_sink* CurrentSoundSink() { return g_sound_sink; }
-
-void PlayWorldSound(int32_t slot, uint32_t repeats) {
-  if (g_sound_sink != nullptr) g_sound_sink->PlaySound(slot, repeats);
-}
-
-void PlayWorldSound3D(int32_t slot, float x, float y, float z, uint32_t repeats) {
-  if (g_sound_sink != nullptr) g_sound_sink->PlaySound3D(slot, x, y, z, repeats);
+void PlayWorldSound3D(const world* w, int32_t slot, float x, float y, float z, uint32_t repeats) {
+  if (sound_sink* sink = SinkOf(w)) sink->PlaySound3D(slot, x, y, z, repeats);
 }

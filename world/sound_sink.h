@@ -1,10 +1,10 @@
 #pragma once
 // Where world objects send their sounds. The world never talks to the audio
 // system itself: it names a slot of the shell's sound table and, for
-// positioned effects, a point in world units. The shell installs a sink that
-// maps slots to loaded segments and plays them (audio_system::PlaySound and
-// PlaySound3D); tests install one that records the calls. With no sink
-// installed the world is silent.
+// positioned effects, a point in world units. Each world has its sink in its
+// services (world_services.h): the shell fills in one that maps slots to
+// loaded segments and plays them (audio_system::PlaySound and PlaySound3D);
+// tests fill in one that records the calls. A world without a sink is silent.
 #include <cstdint>
 
 // Slots of the shell's sound table that the world plays.
@@ -29,10 +29,9 @@ class sound_sink {
   virtual void PlaySound3D(int32_t slot, float x, float y, float z, uint32_t repeats) = 0;
 };
 
-// Installs `sink` (null: silence) for every world; returns the one it replaces.
-sound_sink* SetSoundSink(sound_sink* sink);
-sound_sink* CurrentSoundSink();
+class world;
 
-// What the objects call: forwarded to the installed sink, if any.
-void PlayWorldSound(int32_t slot, uint32_t repeats);
-void PlayWorldSound3D(int32_t slot, float x, float y, float z, uint32_t repeats);
+// What the objects call: forwarded to the sink of world `w`, if it has one
+// (null `w`: silence).
+void PlayWorldSound(const world* w, int32_t slot, uint32_t repeats);
+void PlayWorldSound3D(const world* w, int32_t slot, float x, float y, float z, uint32_t repeats);

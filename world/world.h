@@ -20,6 +20,7 @@
 #include "world/game_object.h"
 #include "world/object_grid.h"
 #include "world/templates.h"
+#include "world/world_services.h"
 
 class sprite;
 class texture;
@@ -113,6 +114,7 @@ class world {
   matrix4 Projection;
   float CameraTarget[3] = {};
   image_table Images;  // set by the shell; null entries draw nothing
+  world_services Services;  // filled by the game and the shell; empty: silent, no labels, no score
 
  private:
   void CollidePass(object_vector& candidates);

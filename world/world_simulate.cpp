@@ -2,7 +2,7 @@
 // plane pass that holds everything in the play plane and drops escapees.
 #include <cmath>
 
-#include "engine/game_system.h"
+#include "engine/console.h"
 #include "world/world.h"
 
 namespace {
@@ -80,9 +80,7 @@ void world::Simulate() {
   // Contacts and ticks may have pushed a body past what ODE can step; the
   // grid is empty now, so dropping it needs nothing but the list.
   DropRunaways();
-  if (dWorldStep(PhysicsWorld, kSubstep) == 0 && g_game_system != nullptr) {
-    g_game_system->Console.Print(1, "Physics step failed: out of memory");
-  }
+  if (dWorldStep(PhysicsWorld, kSubstep) == 0) LogLine(1, "Physics step failed: out of memory");
   dJointGroupEmpty(ContactGroup);
   PlanePass();
   candidates.FreeBuffer();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/console.h"
+#include "engine/game_system.h"
 
 namespace {
 
@@ -113,6 +114,24 @@ TEST_F(console_test, OverlongMessageIsCutToTheLineBuffer) {
   ASSERT_EQ(wide.size(), 2u + 2u * console::kLineCapacity);
   EXPECT_EQ(wide.substr(2, 2), std::string("\xE4\0", 2));
   EXPECT_EQ(wide.substr(wide.size() - 4), std::string("\xE4\0\n\0", 4));
+}
+
+// The free logging function writes as the running engine's console does, and
+// nothing at all while no engine runs.
+TEST_F(console_test, LogLineGoesToTheRunningEnginesConsoleOnly) {
+  game_system* const old = g_game_system;
+  g_game_system = nullptr;
+  LogLine(0, "no engine: %d", 1);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "console.log"));
+
+  game_system system;
+  ASSERT_EQ(system.Console.Init(1), 0);
+  g_game_system = &system;
+  LogLine(1, "ODE %s %d: %s", "error", 2, "Schl\xC3\xA4ger");
+  LogLine(101, "above the range");
+  g_game_system = old;
+  LogLine(0, "after the engine");
+  EXPECT_EQ(LogBytes(), "\xFF\xFE" + Units(u"ODE error 2: Schl\u00E4ger\n"));
 }
 
 }  // namespace

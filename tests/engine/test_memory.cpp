@@ -322,6 +322,8 @@ TEST_F(GlobalNew, BigArrayGetsARegionThatGoesBack) {
   const global_state before = GlobalState();
   const std::size_t size = 24u << 20;
   char* big = new char[size];
+  // The pointer escapes, so that no optimiser folds the pair of calls away.
+  asm volatile("" : : "g"(big) : "memory");
   ASSERT_NE(big, nullptr);
   EXPECT_EQ(GlobalState().Regions, before.Regions + 1);
   EXPECT_EQ(g_memory_system.Heaps->Size, size + kHeader);

@@ -246,25 +246,43 @@ TEST(ShellGame, TheWorldDrawsTheShellsPicturesAndPlaysItsSounds) {
     ASSERT_NE(shell.Game, nullptr);
     EXPECT_EQ(shell.Game->World->Images.Textures, shell.Images);
     EXPECT_EQ(shell.Game->World->Images.Count, IMAGE_COUNT);
-    EXPECT_EQ(CurrentSoundSink(), &shell.WorldSounds);
+    const world* w = shell.Game->World;
+    EXPECT_EQ(w->Services.Sounds, &shell.WorldSounds);
+    EXPECT_EQ(w->Services.Labels, &shell.WorldLabels);
+    EXPECT_EQ(w->Services.Game, shell.Game);
 
     sound_segment* hit = new sound_segment();
     hit->Buffer = 1;
     shell.Sounds[SOUND_HIT1] = hit;
-    PlayWorldSound3D(SOUND_HIT1, 6.4f, 5.12f, 3.84f, 1);
-    PlayWorldSound(SOUND_HIT1, 1);
-    PlayWorldSound(SOUND_COUNT, 1);  // outside the table: nothing
-    PlayWorldSound(-1, 1);
-    PlayWorldSound(SOUND_SHOT, 1);  // not loaded: nothing
-    int plays = 0;
-    for (const std::string& call : device->Calls) plays += call.rfind("Play ", 0) == 0;
-    EXPECT_EQ(plays, 2);
+    PlayWorldSound3D(w, SOUND_HIT1, 6.4f, 5.12f, 3.84f, 1);
+    PlayWorldSound(w, SOUND_HIT1, 1);
+    PlayWorldSound(w, SOUND_COUNT, 1);  // outside the table: nothing
+    PlayWorldSound(w, -1, 1);
+    PlayWorldSound(w, SOUND_SHOT, 1);  // not loaded: nothing
+    const auto plays = [&] {
+      int n = 0;
+      for (const std::string& call : device->Calls) n += call.rfind("Play ", 0) == 0;
+      return n;
+    };
+    EXPECT_EQ(plays(), 2);
     EXPECT_EQ(device->State(system.Audio.Tracks[0].AudioPath), VOICE_PLAYING);
+
+    // A second shell's world plays from its own table (nothing loaded there),
+    // and its end takes nothing from the first.
+    {
+      game_shell other;
+      other.CreateGame();
+      ASSERT_NE(other.Game, nullptr);
+      EXPECT_EQ(other.Game->World->Services.Sounds, &other.WorldSounds);
+      PlayWorldSound(other.Game->World, SOUND_HIT1, 1);
+      EXPECT_EQ(plays(), 2);
+    }
+    PlayWorldSound(w, SOUND_HIT1, 1);
+    EXPECT_EQ(plays(), 3);
     system.Audio.StopAll();
     shell.Sounds[SOUND_HIT1] = nullptr;
     hit->Release();
   }
-  EXPECT_EQ(CurrentSoundSink(), nullptr);  // gone with the shell
   system.Audio.Deinit();
   g_game_system = nullptr;
 }

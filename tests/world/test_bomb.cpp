@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "sink_fixture.h"
+#include "world_fixture.h"
 #include "world/bomb.h"
 #include "world/particle.h"
 
@@ -9,10 +9,10 @@ namespace {
 #define R8(r) r, r, r, r, r, r, r, r
 #define R48(r) R8(r), R8(r), R8(r), R8(r), R8(r), R8(r)
 
-class BombTest : public SinkWorldTest {
+class BombTest : public WorldTest {
  protected:
   void SetUp() override {
-    SinkWorldTest::SetUp();
+    WorldTest::SetUp();
     Blastable = MakeProbeTemplate(CATEGORY_BRICK | kShapeSphere | kHasGeom | kBlastable, 0.1f, 0, 0);
     Ball = MakeProbeTemplate(CATEGORY_BALL | kShapeSphere | kHasGeom | kHasBody, 0.1f, 0, 0);
     Bomb = SpawnKind(0x600, 6.0f, 5.0f, kPlayPlaneZ);

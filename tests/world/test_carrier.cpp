@@ -1,13 +1,13 @@
 #include <vector>
 
-#include "sink_fixture.h"
+#include "world_fixture.h"
 #include "world/carrier.h"
 #include "world/craft.h"
 #include "world/record_io.h"
 
 namespace {
 
-class CarrierTest : public SinkWorldTest {
+class CarrierTest : public WorldTest {
  protected:
   carrier* Place(uint32_t kind = 0x803) {
     return static_cast<carrier*>(SpawnKind(kind, 6.0f, 6.0f, kPlayPlaneZ));

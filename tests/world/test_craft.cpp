@@ -2,7 +2,7 @@
 #include <cstring>
 #include <limits>
 
-#include "sink_fixture.h"
+#include "world_fixture.h"
 #include "world/craft.h"
 #include "world/record_io.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-class CraftTest : public SinkWorldTest {
+class CraftTest : public WorldTest {
  protected:
   fighter* SpawnFighter(uint32_t kind, float x, float y, float psi = 0.0f) {
     fighter* f = static_cast<fighter*>(SpawnKind(kind, x, y, kPlayPlaneZ));

@@ -3,7 +3,7 @@
 // fields, and saving the loaded world gives the same bytes.
 #include <vector>
 
-#include "sink_fixture.h"
+#include "world_fixture.h"
 #include "world/carrier.h"
 #include "world/craft.h"
 #include "world/level_builder.h"
@@ -18,7 +18,7 @@ std::vector<uint8_t> Save(const world& w) {
   return std::vector<uint8_t>(out.Bytes.Begin(), out.Bytes.End());
 }
 
-class RecordsTest : public SinkWorldTest {};
+class RecordsTest : public WorldTest {};
 
 TEST_F(RecordsTest, EveryClassRoundTripsThroughALevel) {
   BeginLevel(*World, false, 1);

@@ -1,12 +1,12 @@
 #include <cmath>
 
-#include "sink_fixture.h"
+#include "world_fixture.h"
 #include "world/decorations.h"
 #include "world/record_io.h"
 
 namespace {
 
-class DecorationTest : public SinkWorldTest {
+class DecorationTest : public WorldTest {
  protected:
   star* SpawnStar(uint32_t kind = 0x702) {
     return static_cast<star*>(SpawnKind(kind, 6.0f, 5.0f, 5.0f));

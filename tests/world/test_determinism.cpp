@@ -14,10 +14,10 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "sink_fixture.h"
 #include "support/soak_scenario.h"
 #include "world/level_builder.h"
 #include "world/record_io.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -133,17 +133,8 @@ void BeforeStep(game& g, int step, soak_tally* tally) {
               kPlayPlaneZ);
 }
 
-class DeterminismTest : public SinkWorldTest {
+class DeterminismTest : public WorldTest {
  protected:
-  void SetUp() override {
-    SinkWorldTest::SetUp();
-    PreviousClock = SetTimeSource(&Clock);
-  }
-  void TearDown() override {
-    SetTimeSource(PreviousClock);
-    SinkWorldTest::TearDown();
-  }
-
   // Everything the run has decided up to now; the sounds and labels since the
   // last checkpoint are taken into it and dropped.
   uint64_t HashState() {
@@ -187,8 +178,6 @@ class DeterminismTest : public SinkWorldTest {
     for (const int32_t row : Sink.Labels) Labels.insert(row);
   }
 
-  manual_time_source Clock;
-  time_source* PreviousClock = nullptr;
   std::set<uint32_t> Types;
   std::set<int> JointTypes;
   std::set<int32_t> Labels;

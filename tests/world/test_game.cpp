@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "objects_fixture.h"
+#include "world_fixture.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/brick.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-using GameTest = ObjectsTest;
+using GameTest = WorldTest;
 
 ball* FirstBall(world* w) {
   for (game_object* o = w->Objects.Begin(); o != w->Objects.End(); o = o->Next) {
@@ -21,7 +21,7 @@ ball* FirstBall(world* w) {
 TEST_F(GameTest, ConstructionAndNewLevel) {
   EXPECT_EQ(Game->State, GAME_STOPPED);
   EXPECT_EQ(Game->SpareBalls, 10);
-  EXPECT_EQ(W->Grid.Counts[0], 19);
+  EXPECT_EQ(World->Grid.Counts[0], 19);
   EXPECT_EQ(Game->NewLevel(), 0);
   EXPECT_EQ(CountKind(0x1000), 2);
   EXPECT_EQ(CountKind(0x1001), 1);
@@ -54,19 +54,19 @@ TEST_F(GameTest, CheckEndTable) {
       {"last brick and ball together", 0, 0, 0, false, 1, GAME_BALL_LOST},
   };
   for (const end_case& c : cases) {
-    W->ClearObjects();
-    SpawnWalls(*W);
+    World->ClearObjects();
+    SpawnWalls(*World);
     if (c.BrickKind != 0) {
-      ASSERT_NE(Spawn(c.BrickKind, c.BrickX, c.BrickY), nullptr) << c.Name;
+      ASSERT_NE(SpawnKind(c.BrickKind, c.BrickX, c.BrickY), nullptr) << c.Name;
     }
-    if (c.Ball) Spawn(0x300, 6.0f, 3.0f);
+    if (c.Ball) SpawnKind(0x300, 6.0f, 3.0f);
     Game->SpareBalls = c.Spares;
     Game->State = GAME_RUNNING;
     Game->CheckEnd();
     EXPECT_EQ(Game->State, c.Expected) << c.Name;
     EXPECT_EQ(Game->BallsInPlay, c.Ball ? 1 : 0) << c.Name;
     if (c.Expected == GAME_LEVEL_COMPLETED && c.Ball) {
-      EXPECT_EQ(FirstBall(W)->Speed, 0.0f) << c.Name;
+      EXPECT_EQ(FirstBall(World)->Speed, 0.0f) << c.Name;
     }
   }
 }
@@ -80,21 +80,21 @@ TEST_F(GameTest, StartServesAFreeBallHeldOnTheBat) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->GetType(), kTypeBat);
   EXPECT_EQ(static_cast<bat*>(b)->BatType, BAT_FLAT);
-  ball* served = FirstBall(W);
+  ball* served = FirstBall(World);
   ASSERT_NE(served, nullptr);
   EXPECT_EQ(dBodyGetNumJoints(served->Body), 1);
   EXPECT_NEAR(served->GetPosition()[1], 1.9, 1e-5);
   EXPECT_EQ(CountKind(0x425), 8);
   EXPECT_EQ(CountKind(0x42a), 8);
   ASSERT_EQ(CountSlot(SOUND_SERVE), 1);
-  EXPECT_FALSE(Sounds.Played.back().Positioned);
+  EXPECT_FALSE(Sink.Sounds.back().Positioned);
 }
 
 TEST_F(GameTest, ServeWithAGoneBatDoesNothing) {
   Game->NewLevel();
   Game->Start(BAT_CURVED);
   const int32_t spares = Game->SpareBalls;
-  W->RemoveObject(object_handles::Resolve(Game->BatHandle));
+  World->RemoveObject(object_handles::Resolve(Game->BatHandle));
   const int balls = CountKind(0x300);
   Game->ServeBall();
   EXPECT_EQ(Game->SpareBalls, spares);
@@ -120,7 +120,7 @@ TEST_F(GameTest, StartThatCannotServeKeepsTheSpareCount) {
 
 TEST_F(GameTest, StoppedTimeIsNotPlayTime) {
   Game->NewLevel();
-  Spawn(0x101, 6.0f, 6.0f);
+  SpawnKind(0x101, 6.0f, 6.0f);
   Game->Start(BAT_CURVED);
   Game->SetState(GAME_RUNNING);
   for (int i = 0; i < 10; ++i) {
@@ -142,9 +142,9 @@ TEST_F(GameTest, StoppedTimeIsNotPlayTime) {
 // The whole road: start, serve, the ball breaks a brick and scores, the ball is
 // lost, then the last spare is served and lost too.
 TEST_F(GameTest, HeadlessPlayOfAFixtureLevel) {
-  BeginLevel(*W, false, 1);
-  PlaceObject(*W, 0x101, 6.4f, 3.2f, kPlayPlaneZ, 0.0f);  // in the ball's way
-  PlaceObject(*W, 0x102, 3.0f, 7.0f, kPlayPlaneZ, 0.0f);  // out of it: keeps the level open
+  BeginLevel(*World, false, 1);
+  PlaceObject(*World, 0x101, 6.4f, 3.2f, kPlayPlaneZ, 0.0f);  // in the ball's way
+  PlaceObject(*World, 0x102, 3.0f, 7.0f, kPlayPlaneZ, 0.0f);  // out of it: keeps the level open
   Game->SpareBalls = 1;
   Game->Score = 0;
   Game->Start(BAT_CURVED);

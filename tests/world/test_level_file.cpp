@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "objects_fixture.h"
+#include "world_fixture.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/brick.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using LevelFileTest = ObjectsTest;
+using LevelFileTest = WorldTest;
 
 // One object of every record class the world has, with keys, a turn and joints.
 void BuildEveryRecord(world& w) {
@@ -45,10 +45,10 @@ void BuildEveryRecord(world& w) {
 }
 
 TEST_F(LevelFileTest, EmptyLevelIs224BytesAndWallsOnly524) {
-  W->ClearObjects();
-  EXPECT_EQ(SaveToBytes(*W).size(), 224u);
-  BeginLevel(*W, false, 1);
-  const std::vector<uint8_t> walls = SaveToBytes(*W);
+  World->ClearObjects();
+  EXPECT_EQ(SaveToBytes(*World).size(), 224u);
+  BeginLevel(*World, false, 1);
+  const std::vector<uint8_t> walls = SaveToBytes(*World);
   EXPECT_EQ(walls.size(), 524u);
   uint32_t word = 0;
   std::memcpy(&word, walls.data() + 4 + 208 + 8, 4);
@@ -58,9 +58,9 @@ TEST_F(LevelFileTest, EmptyLevelIs224BytesAndWallsOnly524) {
 }
 
 TEST_F(LevelFileTest, EveryRecordClassRoundTripsByteForByte) {
-  BuildEveryRecord(*W);
-  const std::vector<uint8_t> first = SaveToBytes(*W);
-  const uint32_t count = W->Objects.Count();
+  BuildEveryRecord(*World);
+  const std::vector<uint8_t> first = SaveToBytes(*World);
+  const uint32_t count = World->Objects.Count();
 
   game other;
   ASSERT_EQ(LoadFromBytes(*other.World, first), 0);
@@ -69,9 +69,9 @@ TEST_F(LevelFileTest, EveryRecordClassRoundTripsByteForByte) {
   EXPECT_EQ(first, second);
 
   // Kinds, classes and positions survive in order; bodies are at rest.
-  game_object* a = W->Objects.Begin();
+  game_object* a = World->Objects.Begin();
   game_object* b = other.World->Objects.Begin();
-  for (; a != W->Objects.End(); a = a->Next, b = b->Next) {
+  for (; a != World->Objects.End(); a = a->Next, b = b->Next) {
     EXPECT_EQ(a->Template->KindId, b->Template->KindId);
     EXPECT_EQ(a->GetType(), b->GetType());
     EXPECT_NEAR(a->GetPosition()[0], b->GetPosition()[0], 1e-6);
@@ -83,7 +83,7 @@ TEST_F(LevelFileTest, EveryRecordClassRoundTripsByteForByte) {
   const std::string dump = DumpWorld(*other.World);
   EXPECT_NE(dump.find("hinge"), std::string::npos);
   EXPECT_NE(dump.find("ball"), std::string::npos);
-  EXPECT_EQ(DumpWorld(*W), dump);
+  EXPECT_EQ(DumpWorld(*World), dump);
 }
 
 TEST_F(LevelFileTest, RecordSizesFollowTheirClasses) {
@@ -93,28 +93,28 @@ TEST_F(LevelFileTest, RecordSizesFollowTheirClasses) {
   } rows[] = {{0x1000, 96}, {0x401, 100}, {0x300, 112}, {0x101, 104}, {0x142, 112},
               {0x113, 112}, {0x803, 108}, {0x600, 100}, {0x702, 100}};
   for (const row& r : rows) {
-    W->ClearObjects();
-    Spawn(r.Kind, 5.0f, 5.0f)->Keys.Clear();
+    World->ClearObjects();
+    SpawnKind(r.Kind, 5.0f, 5.0f)->Keys.Clear();
 
-    EXPECT_EQ(SaveToBytes(*W).size(), 224u + 4u + r.Record) << std::hex << r.Kind;
+    EXPECT_EQ(SaveToBytes(*World).size(), 224u + 4u + r.Record) << std::hex << r.Kind;
   }
-  W->ClearObjects();
-  W->Spawn(W->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, 0);
-  EXPECT_EQ(SaveToBytes(*W).size(), 224u + 4u + 145u);
+  World->ClearObjects();
+  World->Spawn(World->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, 0);
+  EXPECT_EQ(SaveToBytes(*World).size(), 224u + 4u + 145u);
 }
 
 TEST_F(LevelFileTest, PendulumHangsWhereItStandsAndKeepsItsJointThroughALoad) {
-  BeginLevel(*W, false, 1);
-  game_object* p = PlaceObject(*W, 0x117, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  BeginLevel(*World, false, 1);
+  game_object* p = PlaceObject(*World, 0x117, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
   ASSERT_EQ(dBodyGetNumJoints(p->Body), 1);
   dVector3 anchor;
   dJointGetBallAnchor(dBodyGetJoint(p->Body, 0), anchor);
   EXPECT_NEAR(anchor[0], 5.18, 1e-5);
   EXPECT_NEAR(anchor[1], 6.0, 1e-5);
-  for (int i = 0; i < 20; ++i) W->Step();
+  for (int i = 0; i < 20; ++i) World->Step();
   EXPECT_NEAR(p->GetPosition()[1], 6.0, 1e-3) << "no drift toward the origin";
 
-  const std::vector<uint8_t> bytes = SaveToBytes(*W);
+  const std::vector<uint8_t> bytes = SaveToBytes(*World);
   game other;
   ASSERT_EQ(LoadFromBytes(*other.World, bytes), 0);
   game_object* q = other.World->Objects.Back();
@@ -125,11 +125,11 @@ TEST_F(LevelFileTest, PendulumHangsWhereItStandsAndKeepsItsJointThroughALoad) {
 
 TEST_F(LevelFileTest, JointOfTheFirstObjectComesBackAsTheStaticEnvironment) {
   // No walls: the pendulum is object 0, so its joint is stored as 0 and 0.
-  W->ClearObjects();
-  game_object* p = PlaceObject(*W, 0x116, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  World->ClearObjects();
+  game_object* p = PlaceObject(*World, 0x116, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
   ASSERT_NE(p, nullptr);
-  PlaceObject(*W, 0x111, 7.0f, 6.0f, kPlayPlaneZ, 0.0f);
-  const std::vector<uint8_t> bytes = SaveToBytes(*W);
+  PlaceObject(*World, 0x111, 7.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  const std::vector<uint8_t> bytes = SaveToBytes(*World);
   uint32_t indices[2] = {9, 9};
   std::memcpy(indices, bytes.data() + bytes.size() - 28, 8);
   EXPECT_EQ(indices[0], 0u);
@@ -141,12 +141,12 @@ TEST_F(LevelFileTest, JointOfTheFirstObjectComesBackAsTheStaticEnvironment) {
 }
 
 TEST_F(LevelFileTest, SaveAndLoadThroughFilesReplacingTheOldOne) {
-  BuildEveryRecord(*W);
+  BuildEveryRecord(*World);
   const std::string path = std::string(ZARVO_BINARY_DIR) + "/objects_roundtrip.lev";
   ASSERT_EQ(Game->SaveLevel(path.c_str(), nullptr), 0);
   game other;
   ASSERT_EQ(other.LoadLevel(path.c_str(), nullptr), 0);
-  EXPECT_EQ(SaveToBytes(*other.World), SaveToBytes(*W));
+  EXPECT_EQ(SaveToBytes(*other.World), SaveToBytes(*World));
   std::string dump;
   EXPECT_EQ(DumpLevelFile(path.c_str(), nullptr, &dump), 0);
   EXPECT_NE(dump.find("kind 0x200"), std::string::npos);
@@ -171,10 +171,10 @@ uint32_t Bits(float v) {
 }
 
 TEST_F(LevelFileTest, BrokenLevelsFailAndLeaveAWorldThatSteps) {
-  BeginLevel(*W, false, 1);
-  game_object* p = PlaceObject(*W, 0x116, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  BeginLevel(*World, false, 1);
+  game_object* p = PlaceObject(*World, 0x116, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
   ASSERT_NE(p, nullptr);
-  const std::vector<uint8_t> good = SaveToBytes(*W);
+  const std::vector<uint8_t> good = SaveToBytes(*World);
   // Layout: 4 file, 208 world head, 8 objects head, 3 walls of 100, then the
   // pendulum (kind + 104 record), then J and one 28-byte ball joint.
   const size_t objects = 4 + 208;
@@ -249,11 +249,11 @@ TEST_F(LevelFileTest, BrokenLevelsFailAndLeaveAWorldThatSteps) {
 }
 
 TEST_F(LevelFileTest, HingeWithAZeroAxisOrUnknownJointType) {
-  BeginLevel(*W, false, 1);
-  game_object* a = PlaceObject(*W, 0x111, 3.0f, 6.0f, kPlayPlaneZ, 0.0f);
-  game_object* b = PlaceObject(*W, 0x111, 4.0f, 6.0f, kPlayPlaneZ, 0.0f);
-  ASSERT_TRUE(JoinHinge(*W, a, b, 3.5f, 6.0f, -1, 1, 0.3f, 1000));
-  std::vector<uint8_t> good = SaveToBytes(*W);
+  BeginLevel(*World, false, 1);
+  game_object* a = PlaceObject(*World, 0x111, 3.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  game_object* b = PlaceObject(*World, 0x111, 4.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  ASSERT_TRUE(JoinHinge(*World, a, b, 3.5f, 6.0f, -1, 1, 0.3f, 1000));
+  std::vector<uint8_t> good = SaveToBytes(*World);
   ASSERT_EQ(good.size(), 524u + 2 * 108u + 60u);
   const size_t joint = good.size() - 60;
   std::vector<uint8_t> zero_axis = good;
@@ -293,11 +293,11 @@ TEST_F(LevelFileTest, HingeWithAZeroAxisOrUnknownJointType) {
 // The physics solves every group of jointed bodies as one dense system: 700
 // joints on one pair cost seconds a step, so a level keeps 64 to a group.
 TEST_F(LevelFileTest, AGroupOfBodiesHoldsAtMost64Joints) {
-  BeginLevel(*W, false, 1);
-  game_object* a = PlaceObject(*W, 0x111, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
-  game_object* b = PlaceObject(*W, 0x111, 5.5f, 6.0f, kPlayPlaneZ, 0.0f);
-  for (int i = 0; i < 64; ++i) ASSERT_TRUE(JoinBall(*W, a, b, 5.25f, 6.0f));
-  std::vector<uint8_t> full = SaveToBytes(*W);
+  BeginLevel(*World, false, 1);
+  game_object* a = PlaceObject(*World, 0x111, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  game_object* b = PlaceObject(*World, 0x111, 5.5f, 6.0f, kPlayPlaneZ, 0.0f);
+  for (int i = 0; i < 64; ++i) ASSERT_TRUE(JoinBall(*World, a, b, 5.25f, 6.0f));
+  std::vector<uint8_t> full = SaveToBytes(*World);
   game g;
   EXPECT_EQ(LoadFromBytes(*g.World, full), 0);
   // One more record of the same joint.
@@ -309,18 +309,18 @@ TEST_F(LevelFileTest, AGroupOfBodiesHoldsAtMost64Joints) {
   EXPECT_EQ(LoadFromBytes(*h.World, full), 255);
   h.World->Step();
   // The game never writes what it cannot read back.
-  ASSERT_TRUE(JoinBall(*W, a, b, 5.25f, 6.0f));
+  ASSERT_TRUE(JoinBall(*World, a, b, 5.25f, 6.0f));
   memory_writer out;
-  EXPECT_EQ(SaveLevel(*W, out), 255);
+  EXPECT_EQ(SaveLevel(*World, out), 255);
 
   // Joints to the static environment join no group: a pendulum each is fine.
-  BeginLevel(*W, false, 1);
+  BeginLevel(*World, false, 1);
   for (int i = 0; i < 80; ++i) {
     const float x = 1.6f + 0.5f * static_cast<float>(i % 20), y = 3.0f + 0.5f * static_cast<float>(i / 20);
-    ASSERT_NE(PlaceObject(*W, 0x116, x, y, kPlayPlaneZ, 0.0f), nullptr);
+    ASSERT_NE(PlaceObject(*World, 0x116, x, y, kPlayPlaneZ, 0.0f), nullptr);
   }
   game p;
-  EXPECT_EQ(LoadFromBytes(*p.World, SaveToBytes(*W)), 0);
+  EXPECT_EQ(LoadFromBytes(*p.World, SaveToBytes(*World)), 0);
   int jointed = 0;
   for (game_object* o = p.World->Objects.Begin(); o != p.World->Objects.End(); o = o->Next) {
     jointed += o->Body != nullptr && dBodyGetNumJoints(o->Body) == 1;
@@ -343,9 +343,9 @@ TEST_F(LevelFileTest, OutOfRangeClassFieldsAreRefused) {
       {"ball speed NaN", 0x300, 4 + 96, 0x7FC00000},
   };
   for (const field_case& c : cases) {
-    W->ClearObjects();
-    W->Spawn(W->Templates.Find(c.Kind), 6.0f, 3.0f, kPlayPlaneZ, 0);
-    std::vector<uint8_t> bytes = SaveToBytes(*W);
+    World->ClearObjects();
+    World->Spawn(World->Templates.Find(c.Kind), 6.0f, 3.0f, kPlayPlaneZ, 0);
+    std::vector<uint8_t> bytes = SaveToBytes(*World);
     std::memcpy(bytes.data() + 4 + 208 + 8 + 4 + c.FieldOffset, &c.Word, 4);
     game g;
     EXPECT_EQ(LoadFromBytes(*g.World, bytes), 255) << c.Name;
@@ -354,12 +354,12 @@ TEST_F(LevelFileTest, OutOfRangeClassFieldsAreRefused) {
 }
 
 TEST_F(LevelFileTest, FailedWriteReportsFailure) {
-  BuildEveryRecord(*W);
-  const size_t full = SaveToBytes(*W).size();
+  BuildEveryRecord(*World);
+  const size_t full = SaveToBytes(*World).size();
   for (size_t limit : {size_t{0}, size_t{3}, size_t{100}, full / 2, full - 1}) {
     memory_writer out;
     out.Limit = static_cast<uint32_t>(limit);
-    EXPECT_EQ(SaveLevel(*W, out), 255) << limit;
+    EXPECT_EQ(SaveLevel(*World, out), 255) << limit;
   }
 }
 
@@ -370,8 +370,8 @@ TEST_F(LevelFileTest, FailedWriteReportsFailure) {
 namespace {
 
 TEST_F(LevelFileTest, LoadsFromAPackageMember) {
-  BuildEveryRecord(*W);
-  const std::vector<uint8_t> level = SaveToBytes(*W);
+  BuildEveryRecord(*World);
+  const std::vector<uint8_t> level = SaveToBytes(*World);
   const std::string zip = std::string(ZARVO_BINARY_DIR) + "/objects_levels.zip";
   ASSERT_TRUE(files_test::WriteAll(zip, files_test::BuildZip({{"stored_objects.lev", level, 0, "", ""},
                                       {"packed_objects.lev", level, 8, "", ""}})));

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "objects_fixture.h"
+#include "world_fixture.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/brick.h"
@@ -147,10 +147,10 @@ std::unique_ptr<game_object> Loaded(world& w, uint32_t kind, const std::vector<u
   return o;
 }
 
-class LevelGoldenTest : public ObjectsTest {
+class LevelGoldenTest : public WorldTest {
  protected:
   game_object* Placed(uint32_t kind) {
-    game_object* o = PlaceObject(*W, kind, 5.0f, 5.0f, kPlayPlaneZ, 0);
+    game_object* o = PlaceObject(*World, kind, 5.0f, 5.0f, kPlayPlaneZ, 0);
     SetBase(o);
     return o;
   }
@@ -160,7 +160,7 @@ class LevelGoldenTest : public ObjectsTest {
     if (o == nullptr) return nullptr;
     EXPECT_EQ(want.Bytes.size(), size) << "the layout's size with two key frames";
     EXPECT_TRUE(SameBytes(Saved(*o), want.Bytes)) << "kind 0x" << std::hex << o->Template->KindId;
-    std::unique_ptr<game_object> back = Loaded(*W, o->Template->KindId, want.Bytes);
+    std::unique_ptr<game_object> back = Loaded(*World, o->Template->KindId, want.Bytes);
     EXPECT_NE(back, nullptr) << "kind 0x" << std::hex << o->Template->KindId;
     if (back != nullptr) {
       EXPECT_EQ(back->GetType(), o->GetType());
@@ -198,7 +198,7 @@ TEST_F(LevelGoldenTest, GenericRecordsAreAVersionWordAndTheBaseRecord) {
 }
 
 TEST_F(LevelGoldenTest, BatRecord) {
-  game_object* o = W->Spawn(W->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_CURVED);
+  game_object* o = World->Spawn(World->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_CURVED);
   SetBase(o);
   bat* b = static_cast<bat*>(o);
   b->BatType = BAT_CURVED;
@@ -337,7 +337,7 @@ TEST_F(LevelGoldenTest, FighterAndScoutRecords) {
   golden old;
   old.U32(1).Append(BaseRecord(true, true)).F32(0.75f).I32(21).I32(1);
   ASSERT_EQ(old.Bytes.size(), 112u + 24u);
-  back = Loaded(*W, 0x802, old.Bytes);
+  back = Loaded(*World, 0x802, old.Bytes);
   ASSERT_NE(back, nullptr);
   ExpectFighter(*back, 0.75f, 21, 1);
   EXPECT_EQ(static_cast<const scout&>(*back).HuntPause, 0);
@@ -395,18 +395,18 @@ float ProjectionEntry(int r, int c) { return -0.5f * ViewEntry(r, c); }
 // version, box (min x, min y, min z, max x, max y, max z), view and
 // projection row by row, the grid record, an empty objects section.
 TEST_F(LevelGoldenTest, WorldSection) {
-  W->ClearObjects();
+  World->ClearObjects();
   const float box[6] = {-0.5f, -0.25f, -0.125f, 12.75f, 10.5f, 10.25f};
-  for (int i = 0; i < 6; ++i) W->Box[i] = box[i];
+  for (int i = 0; i < 6; ++i) World->Box[i] = box[i];
   for (int r = 1; r <= 4; ++r) {
     for (int c = 1; c <= 4; ++c) {
-      W->View.M[r - 1][c - 1] = ViewEntry(r, c);
-      W->Projection.M[r - 1][c - 1] = ProjectionEntry(r, c);
+      World->View.M[r - 1][c - 1] = ViewEntry(r, c);
+      World->Projection.M[r - 1][c - 1] = ProjectionEntry(r, c);
     }
   }
   const golden grid = GridRecord();
   memory_reader grid_in(grid.Bytes.data(), 52);
-  ASSERT_EQ(W->Grid.Load(grid_in), 0);
+  ASSERT_EQ(World->Grid.Load(grid_in), 0);
 
   golden want;
   want.U32(1).F32(-0.5f).F32(-0.25f).F32(-0.125f).F32(12.75f).F32(10.5f).F32(10.25f);
@@ -419,9 +419,9 @@ TEST_F(LevelGoldenTest, WorldSection) {
   want.Append(grid).U32(1).I32(0).I32(0);
   ASSERT_EQ(want.Bytes.size() + 4, 224u) << "an empty level is 224 bytes";
   memory_writer out;
-  ASSERT_EQ(SaveWorld(*W, out), 0);
+  ASSERT_EQ(SaveWorld(*World, out), 0);
   EXPECT_TRUE(SameBytes(std::vector<uint8_t>(out.Bytes.Begin(), out.Bytes.End()), want.Bytes));
-  EXPECT_TRUE(SameBytes(SaveToBytes(*W), golden().U32(1).Append(want).Bytes))
+  EXPECT_TRUE(SameBytes(SaveToBytes(*World), golden().U32(1).Append(want).Bytes))
       << "the file's version word, then the world section";
 
   game other;
@@ -463,13 +463,13 @@ void ExpectJoint(dJointID j, int type, dBodyID b0, dBodyID b1, float x, float y)
 // anchor (x, y, z and an unused fourth value, written as 0), and for a hinge
 // the axis (the same) and the low stop, high stop, bounce and stop CFM.
 TEST_F(LevelGoldenTest, JointRecords) {
-  BeginLevel(*W, false, 1);  // the three walls: objects 0, 1 and 2
-  game_object* a = PlaceObject(*W, 0x111, 3.5f, 6.0f, kPlayPlaneZ, 0);   // 3
-  game_object* b = PlaceObject(*W, 0x118, 4.25f, 6.0f, kPlayPlaneZ, 0);  // 4
-  game_object* c = PlaceObject(*W, 0x111, 5.0f, 6.0f, kPlayPlaneZ, 0);   // 5
-  PlaceObject(*W, 0x116, 7.0f, 7.0f, kPlayPlaneZ, 0);                    // 6, on its own joint
-  ASSERT_TRUE(JoinBall(*W, a, b, 3.875f, 6.0f));
-  ASSERT_TRUE(JoinHinge(*W, c, b, 4.625f, 6.0f, -0.75f, 0.5f, 0.25f, 0.0625f));
+  BeginLevel(*World, false, 1);  // the three walls: objects 0, 1 and 2
+  game_object* a = PlaceObject(*World, 0x111, 3.5f, 6.0f, kPlayPlaneZ, 0);   // 3
+  game_object* b = PlaceObject(*World, 0x118, 4.25f, 6.0f, kPlayPlaneZ, 0);  // 4
+  game_object* c = PlaceObject(*World, 0x111, 5.0f, 6.0f, kPlayPlaneZ, 0);   // 5
+  PlaceObject(*World, 0x116, 7.0f, 7.0f, kPlayPlaneZ, 0);                    // 6, on its own joint
+  ASSERT_TRUE(JoinBall(*World, a, b, 3.875f, 6.0f));
+  ASSERT_TRUE(JoinHinge(*World, c, b, 4.625f, 6.0f, -0.75f, 0.5f, 0.25f, 0.0625f));
 
   golden want;
   want.I32(3);
@@ -479,7 +479,7 @@ TEST_F(LevelGoldenTest, JointRecords) {
   want.U32(6).U32(0).U32(1).F32(7.0f).F32(7.0f).F32(kPlayPlaneZ).F32(0);
   ASSERT_EQ(want.Bytes.size(), 4u + 28u + 60u + 28u);
 
-  const std::vector<uint8_t> level = SaveToBytes(*W);
+  const std::vector<uint8_t> level = SaveToBytes(*World);
   ASSERT_GT(level.size(), want.Bytes.size());
   const std::vector<uint8_t> tail(level.end() - static_cast<long>(want.Bytes.size()), level.end());
   EXPECT_TRUE(SameBytes(tail, want.Bytes));

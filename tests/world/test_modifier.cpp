@@ -5,7 +5,7 @@
 #include "engine/game_system.h"
 #include "engine/widget.h"
 #include "engine/widget_fakes.h"
-#include "sink_fixture.h"
+#include "world_fixture.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/modifier.h"
@@ -14,10 +14,10 @@
 
 namespace {
 
-class CapsuleTest : public SinkWorldTest {
+class CapsuleTest : public WorldTest {
  protected:
   void SetUp() override {
-    SinkWorldTest::SetUp();
+    WorldTest::SetUp();
     Bat = static_cast<bat*>(SpawnKind(0x200, 6.4f, 1.7f, kPlayPlaneZ));
     ASSERT_NE(Bat, nullptr);
     ASSERT_EQ(Bat->GetType(), kTypeBat);
@@ -31,6 +31,7 @@ class CapsuleTest : public SinkWorldTest {
     return static_cast<modifier*>(SpawnKind(kind, 6.4f, 1.7f, kPlayPlaneZ));
   }
   bat* Bat = nullptr;
+  widget_label_sink ProgramLabels;  // what the shell gives its world
 };
 
 struct capsule_case {
@@ -355,9 +356,9 @@ TEST(CapsuleTable, EachRowIsTheEffectOfItsCapsuleAndNamesWhatItsChangeReads) {
 
 namespace {
 
-// Without a sink of its own the label goes to the running program's widgets.
+// With the shell's label sink the label goes to the running program's
+// widgets; a world without a label sink shows none, program or not.
 TEST_F(CapsuleTest, LabelsGoToTheProgramsWidgets) {
-  SetLabelSink(nullptr);
   game_system system;
   widget_test::fake_services services;
   system.Widgets.Services = &services;
@@ -366,6 +367,10 @@ TEST_F(CapsuleTest, LabelsGoToTheProgramsWidgets) {
   ASSERT_TRUE(system.TextStrings.LoadResource(105));
   game_system* const old = g_game_system;
   g_game_system = &system;
+  World->Services.Labels = nullptr;
+  Drop(0x509)->OnMessage(OBJECT_TICK, 0, 0);
+  EXPECT_EQ(system.Widgets.Find(0x232), nullptr);
+  World->Services.Labels = &ProgramLabels;
   Drop(0x509)->OnMessage(OBJECT_TICK, 0, 0);
   Drop(0x504)->OnMessage(OBJECT_TICK, 0, 0);  // two catches in one tick stack
   g_game_system = old;

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "objects_fixture.h"
+#include "world_fixture.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/brick.h"
@@ -9,10 +9,10 @@
 
 namespace {
 
-using BallTest = ObjectsTest;
-using BatTest = ObjectsTest;
-using BrickTest = ObjectsTest;
-using ProjectileTest = ObjectsTest;
+using BallTest = WorldTest;
+using BatTest = WorldTest;
+using BrickTest = WorldTest;
+using ProjectileTest = WorldTest;
 
 intptr_t Contact(game_object* self, game_object* other) {
   static dContact contacts[3] = {};
@@ -22,28 +22,28 @@ intptr_t Contact(game_object* self, game_object* other) {
 }
 
 TEST_F(BallTest, SpeedApproachesTheGoalTenPercentPerTick) {
-  ball* b = static_cast<ball*>(Spawn(0x300, 6.0f, 5.0f));
+  ball* b = static_cast<ball*>(SpawnKind(0x300, 6.0f, 5.0f));
   dBodySetLinearVel(b->Body, 3.0, 0, 0);
-  W->UpdateObjects();
+  World->UpdateObjects();
   EXPECT_NEAR(dBodyGetLinearVel(b->Body)[0], 2.9, 1e-6);
-  for (int i = 0; i < 60; ++i) W->UpdateObjects();
+  for (int i = 0; i < 60; ++i) World->UpdateObjects();
   EXPECT_NEAR(dBodyGetLinearVel(b->Body)[0], 2.0, 0.01);
   dBodySetLinearVel(b->Body, 0, 0, 0);  // a ball at rest stays finite
-  W->UpdateObjects();
+  World->UpdateObjects();
   EXPECT_EQ(dBodyGetLinearVel(b->Body)[0], 0.0);
 }
 
 TEST_F(BallTest, HitsWithTheDamageOfItsKindAndSounds) {
-  ball* b = static_cast<ball*>(Spawn(0x300, 6.0f, 5.0f));
-  brick* tough = static_cast<brick*>(Spawn(0x121, 6.0f, 5.3f));
+  ball* b = static_cast<ball*>(SpawnKind(0x300, 6.0f, 5.0f));
+  brick* tough = static_cast<brick*>(SpawnKind(0x121, 6.0f, 5.3f));
   EXPECT_EQ(Contact(b, tough), 0);
   EXPECT_EQ(tough->Damage, 1);
   EXPECT_NEAR(b->Speed, 2.01f, 1e-6);
   EXPECT_EQ(CountKind(0x401), 5);
-  ASSERT_EQ(Sounds.Played.size(), 1u);
-  EXPECT_GE(Sounds.Played[0].Slot, 2);
-  EXPECT_LE(Sounds.Played[0].Slot, 4);
-  EXPECT_TRUE(Sounds.Played[0].Positioned);
+  ASSERT_EQ(Sink.Sounds.size(), 1u);
+  EXPECT_GE(Sink.Sounds[0].Slot, 2);
+  EXPECT_LE(Sink.Sounds[0].Slot, 4);
+  EXPECT_TRUE(Sink.Sounds[0].Positioned);
   b->Speed = 3.995f;
   Contact(b, tough);
   Contact(b, tough);
@@ -54,13 +54,13 @@ TEST_F(BallTest, HitsWithTheDamageOfItsKindAndSounds) {
 }
 
 TEST_F(BallTest, CometPassesBricksAndBouncesOffWalls) {
-  SpawnWalls(*W);
-  ball* b = static_cast<ball*>(Spawn(0x300, 6.0f, 5.0f));
+  SpawnWalls(*World);
+  ball* b = static_cast<ball*>(SpawnKind(0x300, 6.0f, 5.0f));
   b->SetKind(BALL_COMET);
-  game_object* target = Spawn(0x101, 6.0f, 5.3f);
+  game_object* target = SpawnKind(0x101, 6.0f, 5.3f);
   EXPECT_EQ(Contact(b, target), 1);
   EXPECT_EQ(target->State, STATE_DYING);
-  EXPECT_EQ(Contact(b, W->Objects.Begin()), 0);
+  EXPECT_EQ(Contact(b, World->Objects.Begin()), 0);
   EXPECT_EQ(b->Speed, 2.0f);
   b->SetKind(BALL_BIG);
   dReal r = dGeomSphereGetRadius(b->Geom);
@@ -71,27 +71,27 @@ TEST_F(BallTest, CometPassesBricksAndBouncesOffWalls) {
 }
 
 TEST_F(BallTest, SatellitesHitWhatTheyPass) {
-  ball* b = static_cast<ball*>(Spawn(0x300, 6.0f, 5.0f));
+  ball* b = static_cast<ball*>(SpawnKind(0x300, 6.0f, 5.0f));
   b->Satellites = 1;
   // Phase (64 + tick) & 63 = 1 after the tick: a point 0.5 up, nearly straight.
-  brick* above = static_cast<brick*>(Spawn(0x121, 6.05f, 5.5f));
+  brick* above = static_cast<brick*>(SpawnKind(0x121, 6.05f, 5.5f));
   b->Tick = 0;
-  W->UpdateObjects();
+  World->UpdateObjects();
   EXPECT_EQ(above->Damage, 1);
   EXPECT_EQ(CountKind(0x405), 1);
 }
 
 TEST_F(BatTest, TargetIsClampedAndTheCurvedBatGoesStraightThere) {
-  bat* b = static_cast<bat*>(W->Spawn(W->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_CURVED));
+  bat* b = static_cast<bat*>(World->Spawn(World->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_CURVED));
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->Image, 217);
   EXPECT_EQ(CompositeMemberCount(b->Geom), 3);
   b->TargetX = 100.0f;
-  W->UpdateObjects();
-  EXPECT_NEAR(b->TargetX, (W->Box[3] - 1.28f) - 0.48f, 1e-5);
+  World->UpdateObjects();
+  EXPECT_NEAR(b->TargetX, (World->Box[3] - 1.28f) - 0.48f, 1e-5);
   EXPECT_NEAR(b->GetPosition()[0], b->TargetX, 1e-5);
   b->TargetX = -5.0f;
-  W->UpdateObjects();
+  World->UpdateObjects();
   EXPECT_NEAR(b->TargetX, 1.76f, 1e-5);
   b->SetSize(-2);
   dMass m;
@@ -100,7 +100,7 @@ TEST_F(BatTest, TargetIsClampedAndTheCurvedBatGoesStraightThere) {
 }
 
 TEST_F(BatTest, FlatBatLeansAgainstItsMotion) {
-  bat* b = static_cast<bat*>(W->Spawn(W->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_FLAT));
+  bat* b = static_cast<bat*>(World->Spawn(World->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_FLAT));
   EXPECT_EQ(b->Image, 168);
   b->TargetX = 8.0f;
   b->Steer();
@@ -116,7 +116,7 @@ TEST_F(BatTest, FireReleasesHeldBallsAndMutesTheMagnet) {
   Game->Start(BAT_CURVED);
   bat* b = static_cast<bat*>(object_handles::Resolve(Game->BatHandle));
   ball* held = nullptr;
-  for (game_object* o = W->Objects.Begin(); o != W->Objects.End(); o = o->Next) {
+  for (game_object* o = World->Objects.Begin(); o != World->Objects.End(); o = o->Next) {
     if (o->GetType() == kTypeBall) held = static_cast<ball*>(o);
   }
   ASSERT_NE(held, nullptr);
@@ -149,9 +149,9 @@ TEST_F(BatTest, FireSequenceAndCooldowns) {
       {"two cannons alternate", WEAPON_CANNON, WEAPON_CANNON, 60, 6, 0},
   };
   for (const fire_case& c : cases) {
-    W->ClearObjects();
-    Sounds.Played.clear();
-    bat* b = static_cast<bat*>(W->Spawn(W->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_FLAT));
+    World->ClearObjects();
+    Sink.Sounds.clear();
+    bat* b = static_cast<bat*>(World->Spawn(World->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_FLAT));
     b->WeaponA = c.A;
     b->WeaponB = c.B;
     for (int t = 0; t < c.Ticks; ++t) {
@@ -166,14 +166,14 @@ TEST_F(BatTest, FireSequenceAndCooldowns) {
 }
 
 TEST_F(BatTest, NegativeCooldownsFromALevelReadAsZero) {
-  W->ClearObjects();
-  bat* b = static_cast<bat*>(W->Spawn(W->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_FLAT));
+  World->ClearObjects();
+  bat* b = static_cast<bat*>(World->Spawn(World->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_FLAT));
   b->WeaponA = WEAPON_CANNON;
   b->WeaponB = WEAPON_CANNON;
   b->CooldownA = -7;
   b->CooldownB = -1;
   b->MagnetCooldown = -3;
-  const std::vector<uint8_t> bytes = SaveToBytes(*W);
+  const std::vector<uint8_t> bytes = SaveToBytes(*World);
   game other;
   ASSERT_EQ(LoadFromBytes(*other.World, bytes), 0);
   bat* loaded = static_cast<bat*>(other.World->Objects.Back());
@@ -194,7 +194,7 @@ TEST_F(BatTest, NegativeCooldownsFromALevelReadAsZero) {
 }
 
 TEST_F(BatTest, TwoFlamethrowersSoundOnlyOnce) {
-  bat* b = static_cast<bat*>(W->Spawn(W->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_FLAT));
+  bat* b = static_cast<bat*>(World->Spawn(World->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_FLAT));
   b->WeaponA = WEAPON_FLAMETHROWER;
   b->WeaponB = WEAPON_FLAMETHROWER;
   b->Tick = 0;
@@ -204,16 +204,16 @@ TEST_F(BatTest, TwoFlamethrowersSoundOnlyOnce) {
 }
 
 TEST_F(BatTest, CurvedBatDestroysBricksAndBouncesOffWalls) {
-  SpawnWalls(*W);
-  bat* b = static_cast<bat*>(W->Spawn(W->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_CURVED));
-  game_object* target = Spawn(0x121, 6.4f, 2.0f);
+  SpawnWalls(*World);
+  bat* b = static_cast<bat*>(World->Spawn(World->Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_CURVED));
+  game_object* target = SpawnKind(0x121, 6.4f, 2.0f);
   EXPECT_EQ(Contact(b, target), 1);
   EXPECT_EQ(target->State, STATE_DYING);
-  EXPECT_EQ(Contact(b, W->Objects.Begin()), 0);
+  EXPECT_EQ(Contact(b, World->Objects.Begin()), 0);
 }
 
 TEST_F(BrickTest, DamageFramesFlashAndBreak) {
-  brick* b = static_cast<brick*>(Spawn(0x108, 6.0f, 6.0f));
+  brick* b = static_cast<brick*>(SpawnKind(0x108, 6.0f, 6.0f));
   for (int32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(b->Image, 15 + i);
     b->OnMessage(OBJECT_HIT, 1, 0);
@@ -228,8 +228,8 @@ TEST_F(BrickTest, DamageFramesFlashAndBreak) {
   b->OnMessage(OBJECT_HIT, 1, 0);
   EXPECT_EQ(b->State, STATE_DYING);
   EXPECT_EQ(Game->Score, 10);
-  ASSERT_EQ(Sounds.Played.size(), 1u);
-  EXPECT_EQ(Sounds.Played[0].Slot, 30);
+  ASSERT_EQ(Sink.Sounds.size(), 1u);
+  EXPECT_EQ(Sink.Sounds[0].Slot, 30);
   EXPECT_EQ(CountKind(0x40d), 6);
   EXPECT_EQ(CountKind(0x411), 1);
   b->OnMessage(OBJECT_HIT, 5, 0);
@@ -237,14 +237,14 @@ TEST_F(BrickTest, DamageFramesFlashAndBreak) {
   const uint32_t handle = b->Handle;
   int steps = 0;
   while (object_handles::Resolve(handle) != nullptr && steps < 40) {
-    W->UpdateObjects();
+    World->UpdateObjects();
     ++steps;
   }
   EXPECT_EQ(steps, 16);
 }
 
 TEST_F(BrickTest, HardBrickNeedsAHundredHitsAndScoresAHundred) {
-  brick* b = static_cast<brick*>(Spawn(0x121, 6.0f, 6.0f));
+  brick* b = static_cast<brick*>(SpawnKind(0x121, 6.0f, 6.0f));
   for (int i = 0; i < 99; ++i) b->OnMessage(OBJECT_HIT, 1, 0);
   EXPECT_EQ(b->State, STATE_ACTIVE);
   EXPECT_EQ(b->Image, 56);
@@ -255,73 +255,73 @@ TEST_F(BrickTest, HardBrickNeedsAHundredHitsAndScoresAHundred) {
 }
 
 TEST_F(BrickTest, StorageBoxReleasesItsKindAndScoresEighty) {
-  storage* box = static_cast<storage*>(Spawn(0x143, 6.0f, 6.0f));
+  storage* box = static_cast<storage*>(SpawnKind(0x143, 6.0f, 6.0f));
   box->StoredKind = 0x505;
   EXPECT_EQ(CountKind(0x406), 0);
-  W->UpdateObjects();
+  World->UpdateObjects();
   EXPECT_EQ(CountKind(0x406), 1) << "smoke on the first step";
   box->OnMessage(OBJECT_HIT, 1, 0);
   ASSERT_EQ(CountKind(0x505), 1);
-  for (game_object* o = W->Objects.Begin(); o != W->Objects.End(); o = o->Next) {
+  for (game_object* o = World->Objects.Begin(); o != World->Objects.End(); o = o->Next) {
     if (o->Template->KindId == 0x505) {
       EXPECT_NEAR(o->GetPosition()[2], 3.74, 1e-6);
     }
   }
   EXPECT_EQ(CountSlot(SOUND_RELEASE), 1);
   EXPECT_EQ(Game->Score, 80);
-  SpawnWalls(*W);
-  EXPECT_EQ(Contact(box, W->Objects.Back()), 1) << "the towed box passes through walls";
+  SpawnWalls(*World);
+  EXPECT_EQ(Contact(box, World->Objects.Back()), 1) << "the towed box passes through walls";
 
-  storage* odd = static_cast<storage*>(Spawn(0x142, 4.0f, 6.0f));
+  storage* odd = static_cast<storage*>(SpawnKind(0x142, 4.0f, 6.0f));
   odd->StoredKind = 0x999;
-  const uint32_t count = W->Objects.Count();
+  const uint32_t count = World->Objects.Count();
   odd->OnMessage(OBJECT_HIT, 1, 0);
   EXPECT_EQ(odd->State, STATE_DYING) << "breaks, releasing nothing";
-  EXPECT_GT(W->Objects.Count(), count);  // its flares
-  EXPECT_EQ(Contact(odd, W->Objects.Begin()), 0);
+  EXPECT_GT(World->Objects.Count(), count);  // its flares
+  EXPECT_EQ(Contact(odd, World->Objects.Begin()), 0);
 }
 
 TEST_F(BrickTest, MovingBrickTurnsOnContactAndHeadsUpBelowTheBat) {
-  moving_brick* m = static_cast<moving_brick*>(Spawn(0x112, 6.0f, 1.5f));
+  moving_brick* m = static_cast<moving_brick*>(SpawnKind(0x112, 6.0f, 1.5f));
   ASSERT_NE(m, nullptr);
-  Contact(m, Spawn(0x101, 6.0f, 1.8f));
+  Contact(m, SpawnKind(0x101, 6.0f, 1.8f));
   EXPECT_EQ(m->Speed, -0.2f);
   m->OnMessage(OBJECT_TICK, 0, 0);
   EXPECT_EQ(m->Speed, 0.2f);
 }
 
 TEST_F(ProjectileTest, ShotEndsInSparksAndRocketBreaksHardBricks) {
-  game_object* s = Spawn(0x201, 6.0f, 5.0f);
-  brick* target = static_cast<brick*>(Spawn(0x108, 6.0f, 5.2f));
+  game_object* s = SpawnKind(0x201, 6.0f, 5.0f);
+  brick* target = static_cast<brick*>(SpawnKind(0x108, 6.0f, 5.2f));
   Contact(s, target);
   EXPECT_EQ(target->Damage, 1);
   EXPECT_EQ(s->State, STATE_FINISHED);
   EXPECT_EQ(CountKind(0x401), 3);
-  game_object* r = Spawn(0x202, 3.0f, 5.0f);
-  brick* hard = static_cast<brick*>(Spawn(0x121, 3.0f, 5.3f));
+  game_object* r = SpawnKind(0x202, 3.0f, 5.0f);
+  brick* hard = static_cast<brick*>(SpawnKind(0x121, 3.0f, 5.3f));
   Contact(r, hard);
   EXPECT_EQ(hard->State, STATE_DYING);
   EXPECT_EQ(CountSlot(SOUND_EXPLOSION1) + CountSlot(SOUND_EXPLOSION1 + 1), 1);
 }
 
 TEST_F(ProjectileTest, FlamePassesBallsAndFlamesAndEndsWithItsKeys) {
-  game_object* f = Spawn(0x203, 6.0f, 5.0f);
-  EXPECT_EQ(Contact(f, Spawn(0x300, 6.0f, 5.2f)), 1);
-  EXPECT_EQ(Contact(f, Spawn(0x203, 6.2f, 5.0f)), 1);
+  game_object* f = SpawnKind(0x203, 6.0f, 5.0f);
+  EXPECT_EQ(Contact(f, SpawnKind(0x300, 6.0f, 5.2f)), 1);
+  EXPECT_EQ(Contact(f, SpawnKind(0x203, 6.2f, 5.0f)), 1);
   EXPECT_EQ(f->State, STATE_ACTIVE);
   const uint32_t handle = f->Handle;
-  W->UpdateObjects();
+  World->UpdateObjects();
   EXPECT_EQ(object_handles::Resolve(handle), nullptr) << "no keys: ends at its first tick";
 }
 
 TEST_F(ProjectileTest, ParticleLivesAsLongAsItsKeys) {
-  game_object* p = Spawn(0x401, 6.0f, 5.0f);
+  game_object* p = SpawnKind(0x401, 6.0f, 5.0f);
   AppendKey(p, 0xFFFFFFFF, 1.0f, 0);
   AppendKey(p, 0x00FFFFFF, 1.0f, 3);
   const uint32_t handle = p->Handle;
   int ticks = 0;
   while (object_handles::Resolve(handle) != nullptr && ticks < 10) {
-    W->UpdateObjects();
+    World->UpdateObjects();
     ++ticks;
   }
   EXPECT_EQ(ticks, 5);

@@ -3,7 +3,7 @@
 // body and the number of objects stays bounded.
 #include <cmath>
 
-#include "sink_fixture.h"
+#include "world_fixture.h"
 #include "engine/memory_system.h"
 #include "support/soak_scenario.h"
 
@@ -16,7 +16,7 @@ bool Finite(const dReal* v, int n) {
   return true;
 }
 
-class SoakTest : public SinkWorldTest {};
+class SoakTest : public WorldTest {};
 
 TEST_F(SoakTest, ThirtyThousandStepsWithSpawnersAndABot) {
   StartSoak(*Game);

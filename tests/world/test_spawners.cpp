@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "sink_fixture.h"
+#include "world_fixture.h"
 #include "world/bat.h"
 #include "world/brick.h"
 #include "world/craft.h"
@@ -19,7 +19,7 @@ bool InGood(uint32_t k) {
 }
 bool InBad(uint32_t k) { return k == 0x501 || k == 0x506 || k == 0x50A || k == 0x50B; }
 
-class SpawnerTest : public SinkWorldTest {
+class SpawnerTest : public WorldTest {
  protected:
   game_object* Newest() { return World->Objects.Empty() ? nullptr : World->Objects.Back(); }
 };
