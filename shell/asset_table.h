@@ -11,11 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "world/sound_slots.h"
+
 // Size of the shell's image table: the 234 pictures objects may show, then
 // the editor's button for giving a static object its body again.
 constexpr int IMAGE_COUNT = 235;
-// Size of the shell's sound table.
-constexpr int SOUND_COUNT = 38;
 
 // A source rectangle in pixels; right and bottom are exclusive.
 struct asset_rect {
@@ -52,8 +52,9 @@ bool IsIconEntry(int index);
 // The loaded entry of that index, or null for icon entries and out-of-range.
 const image_entry* FindImageEntry(int index);
 
-// Sound table entry i's file name, as the shell passes it to the loader
-// (music names carry the "Music\" folder with a backslash).
+// Sound table entry i's file name (slot i of sound_slots.h), as the shell
+// passes it to the loader (music names carry the "Music\" folder with a
+// backslash).
 extern const char* const g_sound_files[SOUND_COUNT];
 // The order in which the shell loads the sound entries.
 extern const uint8_t g_sound_load_order[SOUND_COUNT];

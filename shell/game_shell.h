@@ -44,8 +44,6 @@ class shell_sound_sink : public sound_sink {
   game_shell* Shell = nullptr;
 };
 
-constexpr int32_t SOUND_MENU_MUSIC = 31;
-constexpr int32_t SOUND_CLICK = 36;
 // The music volume of an inactive application: inaudible.
 constexpr int32_t MUSIC_VOLUME_INACTIVE = -9000;
 

@@ -41,10 +41,6 @@ constexpr uint32_t kVisibleOnly = WIDGET_VISIBLE;  // drawn, never hit: clicks r
 constexpr int32_t kHoldOff = 20;  // frames after play starts or a ball is served without held fire
 constexpr int32_t kClickableBelow = 900;
 
-constexpr int32_t kSoundGetReady = 32;
-constexpr int32_t kSoundGameOver = 34;
-constexpr int32_t kSoundLevelCompleted = 35;
-
 // The developer keys that hand the bat a capsule.
 struct capsule_key {
   uint32_t Scan;
@@ -76,9 +72,9 @@ struct banner_look {
   int32_t Music;
 };
 const banner_look* BannerOf(int32_t mode) {
-  static const banner_look kGetReady{30, 60, 1000, kSoundGetReady};
-  static const banner_look kGameOver{29, 50, 1500, kSoundGameOver};
-  static const banner_look kLevelCompleted{28, 50, 1000, kSoundLevelCompleted};
+  static const banner_look kGetReady{30, 60, 1000, SOUND_GET_READY_MUSIC};
+  static const banner_look kGameOver{29, 50, 1500, SOUND_GAME_OVER_MUSIC};
+  static const banner_look kLevelCompleted{28, 50, 1000, SOUND_LEVEL_COMPLETED_MUSIC};
   switch (mode) {
     case PLAY_MODE_GET_READY: return &kGetReady;
     case PLAY_MODE_GAME_OVER: return &kGameOver;

@@ -16,7 +16,6 @@ namespace {
 
 constexpr float kFighterGain = 0.0004f;
 constexpr float kSpinDamping = 0.00025f;
-constexpr int32_t kExplosionSound = 6;
 constexpr int32_t kExplosionPoints = 200;
 
 // Into [0, 2 pi); a value that is not finite gives `fallback` reduced.
@@ -178,7 +177,7 @@ void fighter::StartDying() {
 
 void fighter::FinishExplosion() {
   const dReal* p = GetPosition();
-  PlayWorldSound3D(World, kExplosionSound, static_cast<float>(p[0]), static_cast<float>(p[1]),
+  PlayWorldSound3D(World, SOUND_EXPLOSION2, static_cast<float>(p[0]), static_cast<float>(p[1]),
                    static_cast<float>(p[2]), 1);
   AddGameScore(World, kExplosionPoints);
 }

@@ -10,6 +10,7 @@
 #include "world/game.h"
 #include "world/modifier.h"
 #include "world/score.h"
+#include "world/sound_slots.h"
 #include "world/spawn_effects.h"
 #include "world/spawn_recipes.h"
 #include "world/world.h"
@@ -187,60 +188,46 @@ constexpr recipe_keys kWeaponFlash = {
 
 }  // namespace
 
-// Columns: kind, text row, sound, good, change; then what the change reads:
+// Columns: kind, text row, sound slot, good, change; then what the change reads:
 // speed and its limit, step and its limit, weapon, new ball kinds, sparks,
 // ring, reach, flash.
 const modifier_effect_row kModifierEffects[16] = {
-    // increase ball speed, "effect1.wav"
-    {KIND_MODIFIER_INCREASE_BALL_SPEED, 8, 9, false, ChangeBallSpeed, 0.5f, 3.5f, 0, 0,
+    {KIND_MODIFIER_INCREASE_BALL_SPEED, 8, SOUND_EFFECT1, false, ChangeBallSpeed, 0.5f, 3.5f, 0, 0,
      WEAPON_NONE, {}, RECIPE_SPEED_UP_SPARK, {}, 0, kSpeedFlash},
-    // decrease ball speed, "effect2.wav"
-    {KIND_MODIFIER_DECREASE_BALL_SPEED, 9, 10, true, ChangeBallSpeed, -0.5f, 1.0f, 0, 0,
+    {KIND_MODIFIER_DECREASE_BALL_SPEED, 9, SOUND_EFFECT2, true, ChangeBallSpeed, -0.5f, 1.0f, 0, 0,
      WEAPON_NONE, {}, RECIPE_SLOW_DOWN_SPARK, {}, 0, kSpeedFlash},
-    // ball split, "effect6.wav"
-    {KIND_MODIFIER_BALL_SPLIT, 10, 14, true, SplitBalls},
-    // extra ball, "effect9.wav"
-    {KIND_MODIFIER_EXTRA_BALL, 11, 17, true, AddSpareBall},
-    // increase bat size, "effect3.wav"
-    {KIND_MODIFIER_INCREASE_BAT_SIZE, 12, 11, true, ChangeBatSize, 0, 0, 1, kBatMaxSize,
+    {KIND_MODIFIER_BALL_SPLIT, 10, SOUND_EFFECT6, true, SplitBalls},
+    {KIND_MODIFIER_EXTRA_BALL, 11, SOUND_EFFECT9, true, AddSpareBall},
+    {KIND_MODIFIER_INCREASE_BAT_SIZE, 12, SOUND_EFFECT3, true, ChangeBatSize, 0, 0, 1, kBatMaxSize,
      WEAPON_NONE, {}, RECIPE_BAT_GROW_SPARK, {}, 0,
      {{0xFF00FF00, 1.2f, 0}, {0xFFFFFFFF, 1.0f, 30}}},
-    // decrease bat size, "effect4.wav"
-    {KIND_MODIFIER_DECREASE_BAT_SIZE, 13, 12, false, ChangeBatSize, 0, 0, -1, kBatMinSize,
-     WEAPON_NONE, {}, RECIPE_BAT_SHRINK_SPARK, {}, 1.2f,
+    {KIND_MODIFIER_DECREASE_BAT_SIZE, 13, SOUND_EFFECT4, false, ChangeBatSize, 0, 0, -1,
+     kBatMinSize, WEAPON_NONE, {}, RECIPE_BAT_SHRINK_SPARK, {}, 1.2f,
      {{0xFFFF0000, 0.8f, 0}, {0xFFFFFFFF, 1.0f, 30}}},
-    // bat magnet, "effect15.wav"
-    {KIND_MODIFIER_BAT_MAGNET, 14, 23, true, SetMagnet},
-    // bat cannon, "effect7.wav"
-    {KIND_MODIFIER_BAT_CANNON, 15, 15, true, MountWeapon, 0, 0, 0, 0, WEAPON_CANNON, {},
+    {KIND_MODIFIER_BAT_MAGNET, 14, SOUND_EFFECT15, true, SetMagnet},
+    {KIND_MODIFIER_BAT_CANNON, 15, SOUND_EFFECT7, true, MountWeapon, 0, 0, 0, 0, WEAPON_CANNON, {},
      RECIPE_COUNT, {}, 0, kWeaponFlash},
-    // bat launcher, "effect10.wav"
-    {KIND_MODIFIER_BAT_LAUNCHER, 16, 18, true, MountWeapon, 0, 0, 0, 0, WEAPON_LAUNCHER, {},
-     RECIPE_COUNT, {}, 0, kWeaponFlash},
-    // big ball, "effect16.wav": small and cube balls return to normal
-    {KIND_MODIFIER_BIG_BALL, 18, 24, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+    {KIND_MODIFIER_BAT_LAUNCHER, 16, SOUND_EFFECT10, true, MountWeapon, 0, 0, 0, 0,
+     WEAPON_LAUNCHER, {}, RECIPE_COUNT, {}, 0, kWeaponFlash},
+    // Small and cube balls return to normal.
+    {KIND_MODIFIER_BIG_BALL, 18, SOUND_EFFECT16, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
      {BALL_BIG, BALL_NORMAL, BALL_BIG, BALL_NORMAL, BALL_BLADE, BALL_COMET},
      RECIPE_GREEN_RING_SPARK, kGrowRing, 0, {{0xFFFFFFFF, 2.0f, 0}, {0xFFFFFFFF, 1.0f, 15}}},
-    // small ball, "effect17.wav": big, blade and comet balls return to normal
-    {KIND_MODIFIER_SMALL_BALL, 19, 25, false, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+    // Big, blade and comet balls return to normal.
+    {KIND_MODIFIER_SMALL_BALL, 19, SOUND_EFFECT17, false, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
      {BALL_SMALL, BALL_SMALL, BALL_NORMAL, BALL_CUBE, BALL_NORMAL, BALL_NORMAL},
      RECIPE_RED_RING_SPARK, kShrinkRing, 0, {{0xFFFFFFFF, 0.4f, 0}, {0xFFFFFFFF, 1.0f, 15}}},
-    // ball cube, "effect5.wav"
-    {KIND_MODIFIER_BALL_CUBE, 20, 13, false, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+    {KIND_MODIFIER_BALL_CUBE, 20, SOUND_EFFECT5, false, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
      {BALL_CUBE, BALL_CUBE, BALL_CUBE, BALL_CUBE, BALL_CUBE, BALL_CUBE},
      RECIPE_RED_RING_SPARK, kCubeRing, 0, {{0xFFFF0000, 3.0f, 0}, {0xFFFFFFFF, 1.0f, 15}}},
-    // ball blade, "effect8.wav"
-    {KIND_MODIFIER_BALL_BLADE, 21, 16, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+    {KIND_MODIFIER_BALL_BLADE, 21, SOUND_EFFECT8, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
      {BALL_BLADE, BALL_BLADE, BALL_BLADE, BALL_BLADE, BALL_BLADE, BALL_BLADE},
      RECIPE_GREEN_RING_SPARK, kPowerRing, 0, kPowerFlash},
-    // ball comet, "effect8.wav"
-    {KIND_MODIFIER_BALL_COMET, 22, 16, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
+    {KIND_MODIFIER_BALL_COMET, 22, SOUND_EFFECT8, true, ChangeBallKind, 0, 0, 0, 0, WEAPON_NONE,
      {BALL_COMET, BALL_COMET, BALL_COMET, BALL_COMET, BALL_COMET, BALL_COMET},
      RECIPE_GREEN_RING_SPARK, kPowerRing, 0, kPowerFlash},
-    // ball satellite, "effect8.wav"
-    {KIND_MODIFIER_BALL_SATELLITE, 23, 16, true, AddSatellite, 0, 0, 1, ball::kMaxSatellites,
-     WEAPON_NONE, {}, RECIPE_GREEN_RING_SPARK, kPowerRing, 0, kPowerFlash},
-    // bat flamethrower, "effect10.wav"
-    {KIND_MODIFIER_BAT_FLAMETHROWER, 17, 18, true, MountWeapon, 0, 0, 0, 0,
+    {KIND_MODIFIER_BALL_SATELLITE, 23, SOUND_EFFECT8, true, AddSatellite, 0, 0, 1,
+     ball::kMaxSatellites, WEAPON_NONE, {}, RECIPE_GREEN_RING_SPARK, kPowerRing, 0, kPowerFlash},
+    {KIND_MODIFIER_BAT_FLAMETHROWER, 17, SOUND_EFFECT10, true, MountWeapon, 0, 0, 0, 0,
      WEAPON_FLAMETHROWER, {}, RECIPE_COUNT, {}, 0, kWeaponFlash},
 };

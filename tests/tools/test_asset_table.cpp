@@ -93,6 +93,68 @@ TEST(AssetTable, SoundTableAndItsLoadOrder) {
   EXPECT_EQ(g_sound_load_order[10], 9);
 }
 
+TEST(AssetTable, EachNamedSoundSlotHoldsTheFileItsNameSays) {
+  struct named_slot {
+    int32_t Slot;
+    const char* File;
+  };
+  const named_slot slots[] = {
+      {SOUND_HIT1, "hit1.wav"},
+      {SOUND_HIT2, "hit2.wav"},
+      {SOUND_METAL_HIT1, "mhit1.wav"},
+      {SOUND_METAL_HIT2, "mhit2.wav"},
+      {SOUND_METAL_HIT3, "mhit3.wav"},
+      {SOUND_EXPLOSION1, "explosion1.wav"},
+      {SOUND_EXPLOSION2, "explosion2.wav"},
+      {SOUND_SHOT, "shot1.wav"},
+      {SOUND_LAUNCH, "launch1.wav"},
+      {SOUND_EFFECT1, "effect1.wav"},
+      {SOUND_EFFECT2, "effect2.wav"},
+      {SOUND_EFFECT3, "effect3.wav"},
+      {SOUND_EFFECT4, "effect4.wav"},
+      {SOUND_EFFECT5, "effect5.wav"},
+      {SOUND_EFFECT6, "effect6.wav"},
+      {SOUND_EFFECT7, "effect7.wav"},
+      {SOUND_EFFECT8, "effect8.wav"},
+      {SOUND_EFFECT9, "effect9.wav"},
+      {SOUND_EFFECT10, "effect10.wav"},
+      {SOUND_EFFECT11, "effect11.wav"},
+      {SOUND_EFFECT12, "effect12.wav"},
+      {SOUND_EFFECT13, "effect13.wav"},
+      {SOUND_EFFECT14, "effect14.wav"},
+      {SOUND_EFFECT15, "effect15.wav"},
+      {SOUND_EFFECT16, "effect16.wav"},
+      {SOUND_EFFECT17, "effect17.wav"},
+      {SOUND_DISTORT1, "distort1.wav"},
+      {SOUND_DISTORT2, "distort2.wav"},
+      {SOUND_DISTORT3, "distort3.wav"},
+      {SOUND_DISTORT4, "distort4.wav"},
+      {SOUND_DISTORT5, "distort5.wav"},
+      {SOUND_MUSIC1, "Music\\back1.ogg"},
+      {SOUND_MUSIC2, "Music\\back2.ogg"},
+      {SOUND_MUSIC3, "Music\\back3.ogg"},
+      {SOUND_MUSIC4, "Music\\back4.ogg"},
+      {SOUND_MUSIC5, "Music\\back5.ogg"},
+      {SOUND_CLICK, "click.wav"},
+      {SOUND_FLAMETHROWER, "flamethrow1.wav"},
+      // By their use.
+      {SOUND_SERVE, "effect11.wav"},
+      {SOUND_RELEASE, "effect12.wav"},
+      {SOUND_MENU_MUSIC, "Music\\back1.ogg"},
+      {SOUND_GET_READY_MUSIC, "Music\\back2.ogg"},
+      {SOUND_GAME_OVER_MUSIC, "Music\\back4.ogg"},
+      {SOUND_LEVEL_COMPLETED_MUSIC, "Music\\back5.ogg"},
+  };
+  std::set<int32_t> named;
+  for (const named_slot& s : slots) {
+    ASSERT_GE(s.Slot, 0);
+    ASSERT_LT(s.Slot, SOUND_COUNT);
+    EXPECT_STREQ(g_sound_files[s.Slot], s.File) << "slot " << s.Slot;
+    named.insert(s.Slot);
+  }
+  EXPECT_EQ(named.size(), size_t(SOUND_COUNT));  // every slot has a name
+}
+
 TEST(AssetTable, FontCharacterSet) {
   ASSERT_EQ(g_font_character_count, 288u);
   EXPECT_EQ(g_font_characters[288], 0);
