@@ -87,12 +87,13 @@ void brick::TakeHit(int32_t damage) {
   }
 }
 
-void brick::Break() {
+void brick::StartFading() {
   State = STATE_DYING;
-  Tick = 0;
-  Keys.Clear();
-  AppendKey(this, 0xFFFFFFFF, 1.2f, 0);
-  AppendKey(this, 0x00FFFFFF, 1.0f, 30);
+  ReplaceKeys(this, {{0xFFFFFFFF, 1.2f, 0}, {0x00FFFFFF, 1.0f, 30}});
+}
+
+void brick::Break() {
+  StartFading();
   const dReal* pos = GetPosition();
   const float x = static_cast<float>(pos[0]), y = static_cast<float>(pos[1]);
   const float z = static_cast<float>(pos[2]);

@@ -31,6 +31,9 @@ class brick : public game_object {
   // The brick record without its own version word's caller: the base record and Damage.
   uint8_t LoadBrickRecord(record_reader& in);
   void CopyBrickFields(brick& to) const { to.Damage = Damage; }
+  // Dying from tick 0: the brick swells to 1.2 and fades out over 30 ticks,
+  // colliding until it is removed.
+  void StartFading();
 
  private:
   void TakeHit(int32_t damage);

@@ -6,7 +6,6 @@
 #include "world/record_io.h"
 #include "world/score.h"
 #include "world/sound_sink.h"
-#include "world/spawn_effects.h"
 #include "world/spawn_recipes.h"
 #include "world/templates.h"
 #include "world/world.h"
@@ -56,11 +55,7 @@ void carrier::Launch() {
 }
 
 void carrier::Break() {
-  State = STATE_DYING;
-  Tick = 0;
-  Keys.Clear();
-  AppendKey(this, 0xFFFFFFFF, 1.2f, 0);
-  AppendKey(this, 0x00FFFFFF, 1.0f, 30);
+  StartFading();
   const dReal* pos = GetPosition();
   const float px = static_cast<float>(pos[0]), py = static_cast<float>(pos[1]);
   const float pz = static_cast<float>(pos[2]);

@@ -166,30 +166,48 @@ TEST_F(SpawnRecipeTest, AChainShiftsEachObjectsKeysAndRepeatsTheList) {
 }
 
 TEST_F(SpawnRecipeTest, TheSiteKeyTakesTheSitesColourAndScale) {
-  recipe_site at = Site();
-  at.Colour = 0x96123456;
-  at.Scale = 0.4f;
-  const game_object* copy = SpawnRecipe(World, RECIPE_STAR_TRAIL, at);
-  ASSERT_NE(copy, nullptr);
-  ASSERT_EQ(copy->Keys.Size(), 2u);
-  EXPECT_EQ(copy->Keys.Begin()[0].Colour, 0x96123456u);
-  EXPECT_FLOAT_EQ(copy->Keys.Begin()[0].Scale, 0.4f);
-  EXPECT_EQ(copy->Keys.Begin()[1].Colour, 0x00FFFFFFu);
-  EXPECT_FLOAT_EQ(static_cast<float>(copy->GetPosition()[2]), 3.84f);  // the site's depth
+  struct site_key_case {
+    spawn_recipe_id Id;
+    uint32_t Colour;  // of the site
+    float Scale;
+    int32_t Shift;
+    uint32_t KeyColour;  // the site key's, as spawned
+    float KeyScale;
+    int32_t FirstTick, LastTick;
+  };
+  const site_key_case cases[] = {
+      // A star's trail copies the star's look.
+      {RECIPE_STAR_TRAIL, 0x96123456, 0.4f, 0, 0x96123456, 0.4f, 0, 50},
+      // A speed spark takes its alpha and a multiple of its scale, and its delay.
+      {RECIPE_SPEED_UP_SPARK, 0xC8000000, 3.0f, 6, 0xC8FF0000, 1.05f, 6, 109},
+  };
+  for (const site_key_case& c : cases) {
+    SCOPED_TRACE(c.Id);
+    recipe_site at = Site();
+    at.Colour = c.Colour;
+    at.Scale = c.Scale;
+    at.TickShift = c.Shift;
+    const game_object* o = SpawnRecipe(World, c.Id, at);
+    ASSERT_NE(o, nullptr);
+    const spawn_recipe& r = kSpawnRecipes[c.Id];
+    ASSERT_EQ(o->Keys.Size(), static_cast<size_t>(r.Keys.Count));
+    const key_frame* k = o->Keys.Begin();
+    EXPECT_EQ(k[r.SiteKey].Colour, c.KeyColour);
+    EXPECT_FLOAT_EQ(k[r.SiteKey].Scale, c.KeyScale);
+    EXPECT_EQ(k[0].Tick, c.FirstTick);
+    EXPECT_EQ(k[r.Keys.Count - 1].Tick, c.LastTick);
+    EXPECT_EQ(k[r.Keys.Count - 1].Colour, r.Keys.Key[r.Keys.Count - 1].Colour);  // not the site's
+  }
+}
 
-  at.Colour = 0xC8000000;
-  at.Scale = 3.0f;
-  at.TickShift = 6;
-  const game_object* spark = SpawnRecipe(World, RECIPE_SPEED_UP_SPARK, at);
+TEST_F(SpawnRecipeTest, SiteDepthAndShareOfTheSitesVelocity) {
+  const game_object* copy = SpawnRecipe(World, RECIPE_STAR_TRAIL, Site());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(copy->GetPosition()[2]), 3.84f);  // the site's depth
+  const game_object* spark = SpawnRecipe(World, RECIPE_SPEED_UP_SPARK, Site());
   ASSERT_NE(spark, nullptr);
-  ASSERT_EQ(spark->Keys.Size(), 3u);
-  EXPECT_EQ(spark->Keys.Begin()[1].Colour, 0xC8FF0000u);
-  EXPECT_FLOAT_EQ(spark->Keys.Begin()[1].Scale, 1.05f);
-  EXPECT_EQ(spark->Keys.Begin()[0].Tick, 6);
-  EXPECT_EQ(spark->Keys.Begin()[2].Tick, 109);
-  // Half the site's velocity.
   const dReal* v = dBodyGetLinearVel(spark->Body);
-  EXPECT_FLOAT_EQ(static_cast<float>(v[0]), 0.15f);
+  EXPECT_FLOAT_EQ(static_cast<float>(v[0]), 0.15f);  // half the site's
   EXPECT_FLOAT_EQ(static_cast<float>(v[1]), -0.1f);
 }
 
