@@ -26,6 +26,7 @@
 #include "world/game_object.h"
 #include "world/object_template.h"
 #include "world/world.h"
+#include "shell_harness.h"
 
 namespace editor_test {
 
@@ -37,46 +38,21 @@ constexpr uint32_t kKeyLeftShift = 0x2A;
 inline int32_t PixelX(double x) { return static_cast<int32_t>((x - 1.28) / 0.0128); }
 inline int32_t PixelY(double y) { return static_cast<int32_t>((8.96 - y) / 0.0128); }
 
-class editor_fixture : public ::testing::Test {
+class editor_fixture : public ::testing::Test, protected shell_harness {
  protected:
   void SetUp() override {
-    Cwd = GetCurrentDirectory();
-    g_game_system = &System;
-    g_game_shell = &Shell;
-    System.Config.SetDefaults();
-    System.Config.ScreenWidth = System.Video.Width = 800;
-    System.Config.ScreenHeight = System.Video.Height = 600;
-    System.LoadTextStrings();
-    System.Widgets.Services = &Services;
-    System.FileDialog = &Chooser;
     ASSERT_FALSE(Scratch.Path.empty());
-    Shell.GameDir = Scratch.Path;
-    Shell.CreateGame();
-    ASSERT_NE(Shell.Game, nullptr);
-    Shell.Game->World->ClearObjects();
+    Start(800, 600, Scratch.Path);
+    System.FileDialog = &Chooser;
     SpawnWalls(*Shell.Game->World);
   }
-  void TearDown() override {
-    System.Widgets.RemoveAll();
-    System.Widgets.Services = nullptr;
-    System.FileDialog = nullptr;
-    g_game_shell = nullptr;
-    g_game_system = nullptr;
-    SetCurrentDirectory(Cwd.c_str());
-  }
+  void TearDown() override { Stop(); }
 
   world& World() const { return *Shell.Game->World; }
-  widget* W(uint32_t id) const { return System.Widgets.Find(id); }
-  bool Has(uint32_t id) const { return W(id) != nullptr; }
   editor_view& View() const { return *FindEditorView(); }
   void Open() {
     ASSERT_EQ(Shell.CreateEditorDialogs(), 0);
     ASSERT_NE(FindEditorView(), nullptr);
-  }
-  std::u16string Text(uint32_t id) const {
-    const widget* w = W(id);
-    if (!w || w->GetType() != WIDGET_TYPE_TEXT) return u"<none>";
-    return static_cast<const text_widget*>(w)->Text;
   }
 
   // The object of `kind` spawned at (x, y, z) and started, as the editor places them.
@@ -145,10 +121,6 @@ class editor_fixture : public ::testing::Test {
   }
 
   files_test::scratch_dir Scratch;
-  std::string Cwd;
-  game_system System;
-  game_shell Shell;
-  widget_test::fake_services Services;
   scripted_file_dialog Chooser;
 };
 

@@ -19,34 +19,18 @@
 #include "shell/screens.h"
 #include "world/game.h"
 #include "world/world.h"
+#include "shell_harness.h"
 
 inline constexpr uint32_t kKeyEscape = 1;
 inline constexpr uint32_t kKeyEnter = 0x1C;
 inline constexpr uint32_t kKeyA = 0x1E;
 inline constexpr uint32_t kKeyB = 0x30;
 
-class MenuScreens : public ::testing::Test {
+class MenuScreens : public ::testing::Test, protected shell_harness {
  protected:
-  void SetUp() override {
-    Cwd = GetCurrentDirectory();
-    g_game_system = &System;
-    g_game_shell = &Shell;
-    System.Config.SetDefaults();
-    System.Config.ScreenWidth = System.Video.Width = 800;
-    System.Config.ScreenHeight = System.Video.Height = 600;
-    System.LoadTextStrings();
-    System.Widgets.Services = &Services;
-    Shell.GameDir = ZARVO_GAME_DIR;
-    Shell.CreateGame();
-    ASSERT_NE(Shell.Game, nullptr);
-    Shell.Game->World->ClearObjects();
-  }
+  void SetUp() override { Start(800, 600, ZARVO_GAME_DIR); }
   void TearDown() override {
-    System.Widgets.RemoveAll();
-    System.Widgets.Services = nullptr;
-    g_game_shell = nullptr;
-    g_game_system = nullptr;
-    SetCurrentDirectory(Cwd.c_str());
+    Stop();
     if (!Scratch.empty()) files_test::RemoveTree(Scratch);
   }
   void AddEpisodes(int n) {
@@ -57,24 +41,6 @@ class MenuScreens : public ::testing::Test {
     }
     Shell.CurrentEpisode = Shell.EpisodePage = Shell.Episodes.Begin();
   }
-  widget* W(uint32_t id) const { return System.Widgets.Find(id); }
-  void ExpectAt(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h) const {
-    SCOPED_TRACE(testing::Message() << std::hex << id);
-    const widget* p = W(id);
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->X, x);
-    EXPECT_EQ(p->Y, y);
-    EXPECT_EQ(p->Width, w);
-    EXPECT_EQ(p->Height, h);
-  }
-  // The ids of the live widgets in list order, from `from` on, below `below` only (0 any).
-  std::vector<uint32_t> ListIds() const {
-    std::vector<uint32_t> ids;
-    for (widget* w = System.Widgets.List.Begin(); w != System.Widgets.List.End(); w = System.Widgets.List.Next(w))
-      if (!(w->Flags & WIDGET_DELETED)) ids.push_back(w->Id);
-    return ids;
-  }
-  bool Has(uint32_t id) const { return W(id) != nullptr; }
   std::vector<uint32_t> Pictures() const {
     std::vector<uint32_t> ids;
     for (uint32_t id : ListIds())
@@ -88,11 +54,6 @@ class MenuScreens : public ::testing::Test {
   void Key(uint32_t message, uint32_t code) {
     System.Widgets.DispatchKey(message, code);
     System.Widgets.Update();
-  }
-  std::u16string TextOf(uint32_t id) const {
-    const widget* w = W(id);
-    if (!w || (w->GetType() != WIDGET_TYPE_TEXT && w->GetType() != WIDGET_TYPE_EDIT)) return u"<none>";
-    return static_cast<const text_widget*>(w)->Text;
   }
   void MakeScratchGameDir() {
     char dir[] = "/tmp/zarvo_menus_XXXXXX";
@@ -108,8 +69,5 @@ class MenuScreens : public ::testing::Test {
     Shell.Players.PushBack(r);
   }
 
-  std::string Cwd, Scratch;
-  game_system System;
-  game_shell Shell;
-  widget_test::fake_services Services;
+  std::string Scratch;
 };

@@ -31,7 +31,7 @@ TEST_F(MenuScreens, EpisodeMenuLayoutAndPaging) {
   EXPECT_EQ(ids.back(), 0x610u);
   ExpectAt(0x600, 0, 0, 800, 600);
   ExpectAt(0x601, 265, 75, 270, 90);
-  EXPECT_EQ(TextOf(0x602), u"Choose Episode");
+  EXPECT_EQ(Text(0x602), u"Choose Episode");
   ExpectAt(0x602, 400 - 70, 98, 140, 20);
   EXPECT_EQ(W(0x601)->Flags, WIDGET_VISIBLE);
 
@@ -111,7 +111,7 @@ TEST_F(MenuScreens, PictureChoosesTheEpisodeAndOpensTheBatMenu) {
   EXPECT_EQ(std::vector<uint32_t>(ids.begin(), ids.begin() + 4), (std::vector<uint32_t>{0xc03, 0xc00, 0xc01, 0xc02}));
   EXPECT_EQ(ids.back(), 0xc04u);
   ExpectAt(0xc01, 265, 75, 270, 90);
-  EXPECT_EQ(TextOf(0xc02), u"Choose Bat");
+  EXPECT_EQ(Text(0xc02), u"Choose Bat");
   ExpectAt(0xc02, 400 - 50, 98, 100, 20);
   ExpectAt(0xcc8, 220, 255, 160, 120);
   ExpectAt(0xc64, 420, 255, 160, 120);
@@ -166,20 +166,20 @@ TEST_F(MenuScreens, BestScoresShowTheEpisodesTableInOrder) {
   ExpectAt(0x502, 263, 30, 275, 85);
   ExpectAt(0x501, 190, 160, 420, 350);
   EXPECT_EQ(W(0x632)->ParentId, 0x501u);
-  EXPECT_EQ(TextOf(0x503), u"Ep0.epi");
+  EXPECT_EQ(Text(0x503), u"Ep0.epi");
   ExpectAt(0x503, 400 - 35, 50, 70, 20);
   EXPECT_EQ(W(0x503)->Flags, WIDGET_ENABLED | WIDGET_VISIBLE);
   const char16_t* names[] = {u"Ann", u"Bob", u"Cy"};
   const char16_t* scores[] = {u"005000", u"001234", u"000007"};
   for (uint32_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(TextOf(0x50c + i), names[i]);
-    EXPECT_EQ(TextOf(0x520 + i), scores[i]);
+    EXPECT_EQ(Text(0x50c + i), names[i]);
+    EXPECT_EQ(Text(0x520 + i), scores[i]);
     EXPECT_EQ(W(0x50c + i)->X, 210);
     EXPECT_EQ(W(0x50c + i)->Y, 170 + 40 * static_cast<int32_t>(i));
     EXPECT_EQ(W(0x520 + i)->X, 470);
   }
   EXPECT_FALSE(Has(0x50f));
-  EXPECT_EQ(TextOf(0x505), u"Back");
+  EXPECT_EQ(Text(0x505), u"Back");
   ExpectAt(0x505, 400 - 20, 450, 40, 20);
   ExpectAt(0x509, 662, 398, 128, 192);
   EXPECT_FALSE(Has(0x504));
@@ -192,7 +192,7 @@ TEST_F(MenuScreens, BestScoresShowTheEpisodesTableInOrder) {
   // The title steps through the episodes and wraps round.
   Click(0x500, 0x503);
   EXPECT_EQ(Shell.CurrentEpisode, &Shell.Episodes[1]);
-  EXPECT_EQ(TextOf(0x50c), u"Other");
+  EXPECT_EQ(Text(0x50c), u"Other");
   EXPECT_FALSE(Has(0x50d));
   Click(0x500, 0x503);
   EXPECT_EQ(Shell.CurrentEpisode, &Shell.Episodes[0]);
@@ -208,7 +208,7 @@ TEST_F(MenuScreens, BestScoresShowAtMostSevenRows) {
   ASSERT_EQ(Shell.CreateBestTimeDialog(-1), 0);
   EXPECT_TRUE(Has(0x512));
   EXPECT_FALSE(Has(0x513));
-  EXPECT_EQ(TextOf(0x526), u"000094");
+  EXPECT_EQ(Text(0x526), u"000094");
 }
 
 TEST_F(MenuScreens, NewEntryTakesTheNameOnceAndSaves) {
@@ -273,7 +273,7 @@ TEST_F(MenuScreens, BackCommitsTheTypedNameAndTitleClickDoesNot) {
 
 TEST_F(MenuScreens, NoEpisodeShowsAnEmptyTable) {
   ASSERT_EQ(Shell.CreateBestTimeDialog(-1), 0);
-  EXPECT_EQ(TextOf(0x503), u"");
+  EXPECT_EQ(Text(0x503), u"");
   EXPECT_FALSE(Has(0x50c));
   Click(0x500, 0x503);
   EXPECT_TRUE(Has(0x500));
@@ -310,7 +310,7 @@ TEST_F(MenuScreens, EpisodeEndOpensTheTableWithTheNameEntry) {
     if (r.Rank != -1) {
       EXPECT_EQ(W(0x504)->Y, 170 + 40 * r.Rank);
       EXPECT_EQ(System.Widgets.Focus, 0x504u);
-      EXPECT_EQ(TextOf(0x520 + static_cast<uint32_t>(r.Rank)), u"000500");
+      EXPECT_EQ(Text(0x520 + static_cast<uint32_t>(r.Rank)), u"000500");
     } else {
       EXPECT_EQ(System.Widgets.Focus, 0x500u);
     }
@@ -337,8 +337,8 @@ TEST_F(MenuScreens, OptionsLayout) {
   ExpectAt(0x709, 471, 258, 16, 48);
   ExpectAt(0x70b, 331, 258, 135, 48);
   ExpectAt(0x702, 310, 325, 200, 50);
-  EXPECT_EQ(TextOf(0x704), u"Sound");
-  EXPECT_EQ(TextOf(0x708), u"Music");
+  EXPECT_EQ(Text(0x704), u"Sound");
+  EXPECT_EQ(Text(0x708), u"Music");
   EXPECT_EQ(W(0x703)->Flags, 0u);
   System.Widgets.Send(0x700, WIDGET_NOTIFY, WIDGET_MOUSEENTER, 0x709);
   ExpectAt(0x703, 300, 258, 200, 50);

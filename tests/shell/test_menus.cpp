@@ -16,56 +16,26 @@
 #include "world/game.h"
 #include "world/object_template.h"
 #include "world/world.h"
+#include "shell_harness.h"
 
 namespace {
 
 // A started-looking engine of a given screen size with the shell and its
 // game, the English texts and a font of 10 x 20 glyphs; no pictures.
-class Menus : public ::testing::TestWithParam<int> {
+class Menus : public ::testing::TestWithParam<int>, protected shell_harness {
  protected:
   void SetUp() override {
-    g_game_system = &System;
-    g_game_shell = &Shell;
-    System.Config.SetDefaults();
     Width = GetParam();
     Height = Width * 3 / 4;
-    System.Config.ScreenWidth = System.Video.Width = Width;
-    System.Config.ScreenHeight = System.Video.Height = Height;
-    System.LoadTextStrings();
-    System.Widgets.Services = &Services;
-    Shell.CreateGame();
-    ASSERT_NE(Shell.Game, nullptr);
-    Shell.Game->World->ClearObjects();
+    Start(Width, Height, ZARVO_GAME_DIR);
   }
   void TearDown() override {
-    System.Widgets.RemoveAll();
-    System.Widgets.Services = nullptr;
-    g_game_shell = nullptr;
-    g_game_system = nullptr;
+    Stop();
     RandClearScript();
-  }
-  widget* W(uint32_t id) const { return System.Widgets.Find(id); }
-  void ExpectAt(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h) const {
-    SCOPED_TRACE(id);
-    const widget* p = W(id);
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->X, x);
-    EXPECT_EQ(p->Y, y);
-    EXPECT_EQ(p->Width, w);
-    EXPECT_EQ(p->Height, h);
-  }
-  std::vector<uint32_t> ListIds() const {
-    std::vector<uint32_t> ids;
-    for (widget* w = System.Widgets.List.Begin(); w != System.Widgets.List.End(); w = System.Widgets.List.Next(w))
-      if (!(w->Flags & WIDGET_DELETED)) ids.push_back(w->Id);
-    return ids;
   }
   void Move(int32_t x, int32_t y) { System.Widgets.DispatchMouse(x, y, WIDGET_MOUSEMOVE); }
 
   int32_t Width = 0, Height = 0;
-  game_system System;
-  game_shell Shell;
-  widget_test::fake_services Services;
 };
 
 }  // namespace

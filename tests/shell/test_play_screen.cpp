@@ -11,6 +11,7 @@
 #include "platform/input_source.h"
 #include "platform/render_device.h"
 #include "program_fixture.h"
+#include "shell_harness.h"
 #include "shell/menu_parts.h"
 #include "shell/game_shell.h"
 #include "shell/play_screen.h"
@@ -27,21 +28,10 @@ constexpr int32_t kWidth = 800, kHeight = 600;
 
 // An 800 x 600 engine with the English texts and a font of 10 x 20 glyphs,
 // the shell over the generated game directory and an episode of two levels.
-class PlayScreen : public ::testing::Test {
+class PlayScreen : public ::testing::Test, protected shell_harness {
  protected:
   void SetUp() override {
-    Cwd = GetCurrentDirectory();
-    g_game_system = &System;
-    g_game_shell = &Shell;
-    System.Config.SetDefaults();
-    System.Config.ScreenWidth = System.Video.Width = kWidth;
-    System.Config.ScreenHeight = System.Video.Height = kHeight;
-    System.LoadTextStrings();
-    System.Widgets.Services = &Services;
-    Shell.GameDir = ZARVO_GAME_DIR;
-    Shell.CreateGame();
-    ASSERT_NE(Shell.Game, nullptr);
-    Shell.Game->World->ClearObjects();
+    Start(kWidth, kHeight, ZARVO_GAME_DIR);
     std::strcpy(Episode.Name, "FirstLight.epi");
     for (const char* name : {"fl01.lev", "fl02.lev"}) {
       level_entry e;
@@ -52,25 +42,7 @@ class PlayScreen : public ::testing::Test {
     Shell.CurrentEpisode = &Episode;
     Shell.CurrentLevel = Episode.LevelList.Begin();
   }
-  void TearDown() override {
-    System.Widgets.RemoveAll();
-    System.Widgets.Services = nullptr;
-    g_game_shell = nullptr;
-    g_game_system = nullptr;
-    SetCurrentDirectory(Cwd.c_str());
-  }
-  widget* W(uint32_t id) const { return System.Widgets.Find(id); }
-  std::u16string Text(uint32_t id) const {
-    const widget* w = W(id);
-    if (!w || w->GetType() != WIDGET_TYPE_TEXT) return u"<none>";
-    return static_cast<const text_widget*>(w)->Text;
-  }
-  std::vector<uint32_t> ListIds() const {
-    std::vector<uint32_t> ids;
-    for (widget* w = System.Widgets.List.Begin(); w != System.Widgets.List.End(); w = System.Widgets.List.Next(w))
-      if (!(w->Flags & WIDGET_DELETED)) ids.push_back(w->Id);
-    return ids;
-  }
+  void TearDown() override { Stop(); }
   play_state* State() const { return FindPlayState(); }
   void Updates(int n) {
     for (int i = 0; i < n; ++i) System.Widgets.Update();
@@ -86,10 +58,6 @@ class PlayScreen : public ::testing::Test {
   }
   bat* Bat() const { return static_cast<bat*>(object_handles::Resolve(Shell.Game->BatHandle)); }
 
-  std::string Cwd;
-  game_system System;
-  game_shell Shell;
-  widget_test::fake_services Services;
   episode Episode;
 };
 

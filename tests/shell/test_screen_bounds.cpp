@@ -77,11 +77,11 @@ TEST_F(MenuScreens, BestScoresTitleReadsTheEpisodeNameAsUtf8) {
     Shell.Episodes.PushBack(e);
     Shell.CurrentEpisode = Shell.Episodes.Begin();
     ASSERT_EQ(Shell.CreateBestTimeDialog(-1), 0);
-    EXPECT_EQ(TextOf(0x503), r.title);
+    EXPECT_EQ(Text(0x503), r.title);
   }
   // A name without its terminator (not one the scan makes) is still read only to the field's end.
   System.Widgets.RemoveAll();
   std::memset(Shell.Episodes.Begin()->Name, 'n', sizeof Shell.Episodes.Begin()->Name);
   ASSERT_EQ(Shell.CreateBestTimeDialog(-1), 0);
-  EXPECT_EQ(TextOf(0x503), std::u16string(128, u'n'));
+  EXPECT_EQ(Text(0x503), std::u16string(128, u'n'));
 }
