@@ -142,8 +142,8 @@ uint8_t audio_system::PlaySound3D(sound_segment* segment, uint32_t repeats, floa
 
 uint8_t audio_system::PlayMusic(sound_segment* segment, uint32_t repeats) {
   if (Disabled || !segment) return 255;
-  // Before the first music there is nothing to name, and the stop ends
-  // every sound, as the original sound library did.
+  // Before the first music there is nothing to name, so the stop ends
+  // every sound, effects included: the first music starts in silence.
   if (MusicTrack.SegmentState) Performance->Stop(MusicTrack.AudioPath);
   else Performance->StopAll();
   segment->SetRepeats(repeats);

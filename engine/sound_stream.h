@@ -1,9 +1,9 @@
 #pragma once
-// A byte stream that sound segments are loaded from: the program's stand-in
-// for the COM stream its sound library reads. Streams are reference counted
+// A byte stream that sound segments are loaded from: a file on disk, a
+// package member or memory behind one interface. Streams are reference counted
 // (one thread, plain counters); a stream is made with one reference and
-// destroys itself when the last one is released. Results are HRESULT-like:
-// STREAM_OK or a negative failure code.
+// destroys itself when the last one is released. Results are STREAM_OK or a
+// negative failure code.
 #include <cstdint>
 #include <vector>
 

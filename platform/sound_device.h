@@ -1,6 +1,6 @@
 #pragma once
 // The sound output of the game: PCM buffers played on voices. The engine
-// speaks in the terms of the game's original sound library: positions are
+// speaks in the game's own sound terms: positions are
 // left-handed world units (x right, y up, z into the screen), volumes are
 // hundredths of a decibel (0 full, negative quieter), and a repeat count n
 // plays a buffer n + 1 times. The device turns these into its own terms.

@@ -1,7 +1,7 @@
 // The sound device over OpenAL Soft. OpenAL is right-handed, the game's
 // positions are left-handed: z changes sign on the way in. Sounds fade with
 // the clamped exponent model (gain = (distance / reference) ^ -rolloff),
-// which is the model of the game's original 3D sound library.
+// the model the game's sound levels were tuned for.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
