@@ -18,9 +18,8 @@ namespace {
 
 // In the shell's loading order.
 std::vector<std::string> SoundNames() {
-  std::vector<std::string> names = {"hit1.wav", "hit2.wav", "mhit1.wav", "mhit2.wav", "mhit3.wav",
-                                    "explosion1.wav", "explosion2.wav", "shot1.wav", "launch1.wav",
-                                    "flamethrow1.wav"};
+  std::vector<std::string> names = {"hit1.wav",       "hit2.wav",       "mhit1.wav", "mhit2.wav",   "mhit3.wav",
+                                    "explosion1.wav", "explosion2.wav", "shot1.wav", "launch1.wav", "flamethrow1.wav"};
   for (int i = 1; i <= 17; ++i) names.push_back("effect" + std::to_string(i) + ".wav");
   for (int i = 1; i <= 5; ++i) names.push_back("distort" + std::to_string(i) + ".wav");
   for (int i = 1; i <= 5; ++i) names.push_back("Music\\back" + std::to_string(i) + ".ogg");
@@ -39,9 +38,12 @@ const std::string& GeneratedPackage() {
   for (const std::string& name : SoundNames()) {
     files_test::zip_member m;
     m.Name = name;
-    for (char& c : m.Name) if (c == '\\') c = '/';
-    if (name.find(".ogg") != std::string::npos) m.Data = sound_test::Ogg(2, 44100, 44100 * 8, 100 + index);
-    else m.Data = sound_test::Wave(1, 16, 22050, 11025);
+    for (char& c : m.Name)
+      if (c == '\\') c = '/';
+    if (name.find(".ogg") != std::string::npos)
+      m.Data = sound_test::Ogg(2, 44100, 44100 * 8, 100 + index);
+    else
+      m.Data = sound_test::Wave(1, 16, 22050, 11025);
     m.Method = (index++ % 2) ? 8 : 0;
     members.push_back(m);
   }

@@ -32,8 +32,8 @@ void Setup(game& g) {
   BeginLevel(*g.World, true, 1);
   for (int i = 0; i < 150; ++i) {
     // Tougher bricks last longer, so most of the level stands for the run.
-    PlaceObject(*g.World, (i % 3) == 0 ? 0x108 : 0x101 + (i % 7), 1.9f + 0.47f * (i % 20),
-                4.0f + 0.22f * (i / 20), kPlayPlaneZ, 0);
+    PlaceObject(*g.World, (i % 3) == 0 ? 0x108 : 0x101 + (i % 7), 1.9f + 0.47f * (i % 20), 4.0f + 0.22f * (i / 20),
+                kPlayPlaneZ, 0);
   }
   g.SpareBalls = 1000;
   g.Start(BAT_FLAT);

@@ -34,7 +34,8 @@ std::vector<uint8_t> Tga(int w, int h, uint32_t seed) {
   out.push_back(0x28);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const uint32_t p = ((x / 4 + y / 4 + seed) % 3 == 0) ? 0xFF000000u : 0xFF000000u | (seed * 2654435761u ^ (x * 31 + y));
+      const uint32_t p =
+          ((x / 4 + y / 4 + seed) % 3 == 0) ? 0xFF000000u : 0xFF000000u | (seed * 2654435761u ^ (x * 31 + y));
       for (int b = 0; b < 4; ++b) out.push_back(static_cast<uint8_t>(p >> (8 * b)));
     }
   return out;

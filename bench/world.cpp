@@ -80,12 +80,10 @@ world* BuildLevel(const level_shape& shape) {
     w->Spawn(t.Find(0x101 + (i % 7)), 1.9f + dx * col, 4.0f + dy * row, kPlayPlaneZ, 0);
   }
   for (int i = 0; i < shape.Stars; ++i) {
-    w->Spawn(t.Find(0x701 + (i % 3)), 1.5f + 0.15f * (i % 60), 1.5f + 0.1f * (i / 60),
-             4.0f + 0.05f * (i % 50), 0);
+    w->Spawn(t.Find(0x701 + (i % 3)), 1.5f + 0.15f * (i % 60), 1.5f + 0.1f * (i / 60), 4.0f + 0.05f * (i % 50), 0);
   }
   for (int i = 0; i < shape.Balls; ++i) {
-    game_object* b = w->Spawn(t.Find(0x300), 1.8f + 0.45f * (i % 20), 1.6f + 0.4f * (i / 20),
-                              kPlayPlaneZ, 0);
+    game_object* b = w->Spawn(t.Find(0x300), 1.8f + 0.45f * (i % 20), 1.6f + 0.4f * (i / 20), kPlayPlaneZ, 0);
     dBodySetLinearVel(b->Body, 2.0 + 0.1 * (i % 5), 3.0, 0);
   }
   return w;
@@ -131,14 +129,10 @@ void RunSteps(benchmark::State& state, const level_shape& shape) {
 void BM_StepSmallLevel(benchmark::State& state) { RunSteps(state, {150, 15, 60, 3, false}); }
 BENCHMARK(BM_StepSmallLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-void BM_StepTwoThousandObjects(benchmark::State& state) {
-  RunSteps(state, {1500, 30, 400, 97, false});
-}
+void BM_StepTwoThousandObjects(benchmark::State& state) { RunSteps(state, {1500, 30, 400, 97, false}); }
 BENCHMARK(BM_StepTwoThousandObjects)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-void BM_StepSmallLevelWithObjectClasses(benchmark::State& state) {
-  RunSteps(state, {150, 15, 60, 3, true});
-}
+void BM_StepSmallLevelWithObjectClasses(benchmark::State& state) { RunSteps(state, {150, 15, 60, 3, true}); }
 BENCHMARK(BM_StepSmallLevelWithObjectClasses)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The queries one step of the big level makes (the bounds of every object
@@ -183,8 +177,7 @@ void BM_QueriesBruteForce(benchmark::State& state) {
       result.Clear();
       for (game_object* o = w->Objects.Begin(); o != w->Objects.End(); o = o->Next) {
         const float* b = o->Bounds;
-        if (b[0] < q.V[3] && b[1] > q.V[0] && b[2] < q.V[4] && b[3] > q.V[1] && b[4] < q.V[5] &&
-            b[5] > q.V[2]) {
+        if (b[0] < q.V[3] && b[1] > q.V[0] && b[2] < q.V[4] && b[3] > q.V[1] && b[4] < q.V[5] && b[5] > q.V[2]) {
           result.PushBack(o);
         }
       }
@@ -234,8 +227,7 @@ void BuildBusyLevel(game& g) {
     }
   }
   for (int i = 0; i < 10; ++i) {
-    SpawnKindAt(&w, 0x501 + static_cast<uint32_t>(i), 1.6f + 0.95f * static_cast<float>(i), 8.5f,
-                kPlayPlaneZ);
+    SpawnKindAt(&w, 0x501 + static_cast<uint32_t>(i), 1.6f + 0.95f * static_cast<float>(i), 8.5f, kPlayPlaneZ);
   }
   for (int i = 0; i < 4; ++i) {
     SpawnKindAt(&w, 0x600, 2.5f + 2.5f * static_cast<float>(i), 3.4f, kPlayPlaneZ);

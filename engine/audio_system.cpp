@@ -41,8 +41,7 @@ uint32_t audio_system::NextState() {
 uint8_t audio_system::Init(void* /*window*/, sound_device* device) {
   if (Performance) Deinit();
   Performance = device ? device : CreateSoundDevice();
-  if (!Performance || Performance->Open() != 0)
-    return Fail("Error: audio_system::Init() : CoCreateInstance()");
+  if (!Performance || Performance->Open() != 0) return Fail("Error: audio_system::Init() : CoCreateInstance()");
   if (Performance->Start() != 0) return Fail("Error: audio_system::Init() : Performance->InitAudio()");
   for (uint32_t& voice : EffectVoices) {
     voice = Performance->CreateVoice(1);
@@ -87,8 +86,8 @@ uint8_t audio_system::LoadSegment(const char* name, sound_segment** out) {
   if (Loader.GetObject(name, out) != STREAM_OK) return 255;
   sound_segment* segment = *out;
   if (!segment->Buffer) {
-    segment->Buffer = Performance->CreateBuffer(segment->Samples.data(),
-                                                static_cast<uint32_t>(segment->Samples.size()), segment->Format);
+    segment->Buffer = Performance->CreateBuffer(segment->Samples.data(), static_cast<uint32_t>(segment->Samples.size()),
+                                                segment->Format);
     if (!segment->Buffer) return 255;
   }
   std::vector<uint8_t>().swap(segment->Samples);  // the output holds its own copy now
@@ -144,8 +143,10 @@ uint8_t audio_system::PlayMusic(sound_segment* segment, uint32_t repeats) {
   if (Disabled || !segment) return 255;
   // Before the first music there is nothing to name, so the stop ends
   // every sound, effects included: the first music starts in silence.
-  if (MusicTrack.SegmentState) Performance->Stop(MusicTrack.AudioPath);
-  else Performance->StopAll();
+  if (MusicTrack.SegmentState)
+    Performance->Stop(MusicTrack.AudioPath);
+  else
+    Performance->StopAll();
   segment->SetRepeats(repeats);
   if (Performance->Play(MusicTrack.AudioPath, segment->Buffer, segment->Repeats) != 0) return 255;
   MusicTrack.SegmentState = NextState();

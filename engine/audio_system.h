@@ -75,7 +75,7 @@ class audio_system {
   int32_t MusicVolume = 0;  // hundredths of a decibel
   uint8_t Disabled = 1;
   uint32_t EffectVoices[AUDIO_EFFECT_VOICES] = {};  // the unpositioned effects
-  uint32_t StartCount = 0;  // source of SegmentState values
+  uint32_t StartCount = 0;                          // source of SegmentState values
 
  private:
   uint8_t Fail(const char* line);

@@ -55,9 +55,8 @@ void console::PrintList(int level, const char* format, va_list args) {
   char narrow[kNarrowCapacity];
   const int written = std::vsnprintf(narrow, sizeof narrow, format, args);
   if (written < 0) return;
-  const size_t size = static_cast<size_t>(written) < sizeof narrow - 1
-                          ? static_cast<size_t>(written)
-                          : sizeof narrow - 1;
+  const size_t size =
+      static_cast<size_t>(written) < sizeof narrow - 1 ? static_cast<size_t>(written) : sizeof narrow - 1;
   if (LogFile == 0) return;
   // One unit stays free so that the line plus its LF still fits the buffer.
   char16_t line[kLineCapacity];

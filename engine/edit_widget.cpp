@@ -17,8 +17,7 @@ struct key_row {
   const char* Characters;
 };
 constexpr key_row kCharacterKeys[] = {
-    {SCAN_1, "1234567890"}, {SCAN_Q, "QWERTYUIOP"}, {SCAN_A, "ASDFGHJKL"}, {SCAN_Z, "ZXCVBNM"},
-    {SCAN_SPACE, " "},
+    {SCAN_1, "1234567890"}, {SCAN_Q, "QWERTYUIOP"}, {SCAN_A, "ASDFGHJKL"}, {SCAN_Z, "ZXCVBNM"}, {SCAN_SPACE, " "},
 };
 
 }  // namespace
@@ -28,8 +27,7 @@ char16_t EditKeyCharacter(uint32_t code) {
   for (const key_row& row : kCharacterKeys) {
     uint32_t n = 0;
     while (row.Characters[n]) ++n;
-    if (code >= row.First && code < row.First + n)
-      return static_cast<char16_t>(row.Characters[code - row.First]);
+    if (code >= row.First && code < row.First + n) return static_cast<char16_t>(row.Characters[code - row.First]);
   }
   return 0;
 }
@@ -77,21 +75,15 @@ static bool EditKey(edit_widget* e, uint32_t code) {
       text[n - 1] = u' ';
       --c;
       return true;
-    case SCAN_ENTER:
-      NotifyParent(e, WIDGET_EDIT_ENTER);
-      return false;
-    case SCAN_HOME:
-      c = 0;
-      return false;
+    case SCAN_ENTER: NotifyParent(e, WIDGET_EDIT_ENTER); return false;
+    case SCAN_HOME: c = 0; return false;
     case SCAN_LEFT:
       if (c > 0) --c;
       return false;
     case SCAN_RIGHT:
       if (c < n - 1) ++c;
       return false;
-    case SCAN_END:
-      c = edit_widget::EndPosition(text, n);
-      return false;
+    case SCAN_END: c = edit_widget::EndPosition(text, n); return false;
     case SCAN_DELETE:
       for (int32_t i = c + 1; i < n; ++i) text[i - 1] = text[i];
       text[n - 1] = u' ';
@@ -112,9 +104,7 @@ static bool EditKey(edit_widget* e, uint32_t code) {
 int32_t EditWidgetProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
   edit_widget* e = static_cast<edit_widget*>(w);
   switch (message) {
-    case WIDGET_DRAW:
-      DrawCaret(e, reinterpret_cast<draw_context*>(p1));
-      break;
+    case WIDGET_DRAW: DrawCaret(e, reinterpret_cast<draw_context*>(p1)); break;
     case WIDGET_LBUTTONDOWN:
       e->SetFocus();
       NotifyParent(e, WIDGET_EDIT_CLICKED);
@@ -125,11 +115,8 @@ int32_t EditWidgetProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
         NotifyParent(e, WIDGET_EDIT_CHANGED);
       }
       break;
-    case WIDGET_EDIT_SETTEXT:
-      e->SetText(reinterpret_cast<const char16_t*>(p1));
-      return 1;
-    default:
-      break;
+    case WIDGET_EDIT_SETTEXT: e->SetText(reinterpret_cast<const char16_t*>(p1)); return 1;
+    default: break;
   }
   return TextWidgetProc(w, message, p1, p2);
 }

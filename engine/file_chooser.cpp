@@ -22,8 +22,8 @@ bool ByGroupThenName(const chooser_row& a, const chooser_row& b) {
 }  // namespace
 
 bool ChooserCharacterAllowed(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-         c == '.' || c == '-' || c == '_' || c == '/';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '.' ||
+         c == '-' || c == '_' || c == '/';
 }
 
 bool ChooserNameLess(const std::string& a, const std::string& b) {

@@ -14,8 +14,8 @@
 #include "engine/input_system.h"
 
 enum chooser_outcome : uint8_t {
-  CHOOSER_OPEN = 0,       // still choosing
-  CHOOSER_ACCEPTED = 1,   // `file_chooser::Path` holds the choice
+  CHOOSER_OPEN = 0,      // still choosing
+  CHOOSER_ACCEPTED = 1,  // `file_chooser::Path` holds the choice
   CHOOSER_CANCELLED = 2,
 };
 
@@ -26,9 +26,9 @@ struct chooser_row {
 
 class file_chooser {
  public:
-  static constexpr size_t kMaxTyped = 255;          // bytes of the typed name
-  static constexpr uint32_t kDoubleClickMs = 500;   // second click on a file within this accepts
-  static constexpr int32_t kRowsPerNotch = 3;       // wheel scrolling (120 units a notch)
+  static constexpr size_t kMaxTyped = 255;         // bytes of the typed name
+  static constexpr uint32_t kDoubleClickMs = 500;  // second click on a file within this accepts
+  static constexpr int32_t kRowsPerNotch = 3;      // wheel scrolling (120 units a notch)
 
   // Starts a choice of kind FILE_DIALOG_OPEN or FILE_DIALOG_SAVE among the
   // files matching `pattern` (null or empty: every file) in `folder`
@@ -83,15 +83,15 @@ class file_chooser {
   const std::vector<chooser_row>& Rows() const { return Entries; }
   int32_t RowCount() const { return static_cast<int32_t>(Entries.size()); }
 
-  uint8_t Kind = 0;               // FILE_DIALOG_OPEN or FILE_DIALOG_SAVE
-  std::string Pattern = "*";      // which files are listed
-  std::string Folder = "/";       // absolute, no trailing '/' except for "/" itself
-  std::string Typed;              // the name field
-  std::string Message;            // a short note for the player; empty: none
-  std::string Path;               // the accepted choice (absolute)
+  uint8_t Kind = 0;           // FILE_DIALOG_OPEN or FILE_DIALOG_SAVE
+  std::string Pattern = "*";  // which files are listed
+  std::string Folder = "/";   // absolute, no trailing '/' except for "/" itself
+  std::string Typed;          // the name field
+  std::string Message;        // a short note for the player; empty: none
+  std::string Path;           // the accepted choice (absolute)
   uint8_t Outcome = CHOOSER_OPEN;
-  int32_t Selected = -1;          // row index; -1 none
-  int32_t Top = 0;                // first row in view
+  int32_t Selected = -1;  // row index; -1 none
+  int32_t Top = 0;        // first row in view
   int32_t VisibleRows = 1;
 
  private:

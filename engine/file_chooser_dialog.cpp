@@ -15,8 +15,8 @@ constexpr uint32_t kRepeatDelayMs = 400;
 constexpr uint32_t kRepeatMs = 50;
 
 bool Repeats(uint8_t code) {
-  return code == SCAN_UP || code == SCAN_DOWN || code == SCAN_PAGE_UP ||
-         code == SCAN_PAGE_DOWN || code == SCAN_BACKSPACE;
+  return code == SCAN_UP || code == SCAN_DOWN || code == SCAN_PAGE_UP || code == SCAN_PAGE_DOWN ||
+         code == SCAN_BACKSPACE;
 }
 
 bool SystemEvents(platform_event* e, bool wait) { return wait ? WaitEvent(e) : PollEvent(e); }
@@ -139,9 +139,7 @@ class chooser_run {
 
   void Click() {
     switch (ChooserPartAt(Layout, CursorX, CursorY)) {
-      case CHOOSER_PART_ROW:
-        Model.ClickRow(ChooserRowAt(Layout, Model, CursorX, CursorY), TickMilliseconds());
-        break;
+      case CHOOSER_PART_ROW: Model.ClickRow(ChooserRowAt(Layout, Model, CursorX, CursorY), TickMilliseconds()); break;
       case CHOOSER_PART_ACCEPT: Model.Accept(); break;
       case CHOOSER_PART_CANCEL: Model.Cancel(); break;
       default: break;

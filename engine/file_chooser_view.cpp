@@ -94,7 +94,8 @@ void DrawField(draw_context* target, widget_services* services, const file_choos
                bool caret) {
   Frame(target, field, 1, kFieldFill, CHOOSER_FRAME_BORDER);
   const chooser_box inside = Inset(field, 6);
-  const std::u16string shown = FitChooserText(services, Widen(chooser.Typed), kRowScale, inside.W - kCaretWidth - 1, true);
+  const std::u16string shown =
+      FitChooserText(services, Widen(chooser.Typed), kRowScale, inside.W - kCaretWidth - 1, true);
   Text(target, services, shown, inside, kRowScale, kFileText);
   if (!caret) return;
   const int32_t end = services ? TextWidth(services, shown.c_str(), kRowScale, nullptr) : 0;

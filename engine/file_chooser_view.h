@@ -35,8 +35,7 @@ constexpr uint32_t CHOOSER_HIGHLIGHT = 0xFF005596;
 constexpr uint32_t CHOOSER_BACKGROUND = 0xFF000814;
 
 struct file_chooser_layout {
-  chooser_box Screen, Panel, Title, FolderLine, List, ScrollTrack, Field, MessageLine, AcceptButton,
-      CancelButton;
+  chooser_box Screen, Panel, Title, FolderLine, List, ScrollTrack, Field, MessageLine, AcceptButton, CancelButton;
   int32_t RowHeight = 24;
   int32_t VisibleRows = 1;  // rows that fit the list, at least 1
 };
@@ -53,12 +52,12 @@ int32_t ChooserRowAt(const file_chooser_layout& layout, const file_chooser& choo
 // under the cursor lit and the field's caret shown in the first half of
 // each second of `now_ms`. `services` may be null (no text).
 void DrawFileChooser(draw_context* target, widget_services* services, const file_chooser& chooser,
-                     const file_chooser_layout& layout, const char* title, int32_t cursor_x,
-                     int32_t cursor_y, uint32_t now_ms);
+                     const file_chooser_layout& layout, const char* title, int32_t cursor_x, int32_t cursor_y,
+                     uint32_t now_ms);
 
 // `text` (UTF-16) cut to fit `width` pixels in the game's font at `scale`,
 // "..." standing where it was cut: at its end, or at its start when
 // `keep_tail` (a folder path shows where it ends). Unchanged when it fits or
 // when there are no services to measure with.
-std::u16string FitChooserText(widget_services* services, const std::u16string& text, float scale,
-                              int32_t width, bool keep_tail);
+std::u16string FitChooserText(widget_services* services, const std::u16string& text, float scale, int32_t width,
+                              bool keep_tail);

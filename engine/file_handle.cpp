@@ -130,10 +130,14 @@ bool FileSeekWithin(file_handle* handle, int64_t offset, int origin) {
   if (!handle) return false;
   const uint64_t size = FileGetSize64(handle);
   int64_t base;
-  if (origin == SEEK_SET) base = 0;
-  else if (origin == SEEK_CUR) base = FileTell64(handle);
-  else if (origin == SEEK_END) base = static_cast<int64_t>(size);
-  else return false;
+  if (origin == SEEK_SET)
+    base = 0;
+  else if (origin == SEEK_CUR)
+    base = FileTell64(handle);
+  else if (origin == SEEK_END)
+    base = static_cast<int64_t>(size);
+  else
+    return false;
   // A plain file would take a position past its end, and a decoder that
   // searches by bisection can then wander there forever.
   if (base < 0 || size > static_cast<uint64_t>(INT64_MAX)) return false;

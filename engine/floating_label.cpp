@@ -18,8 +18,7 @@ int32_t FloatingLabelProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2)
   return TextWidgetProc(w, message, p1, p2);
 }
 
-int32_t AddFloatingLabel(widget_system& widgets, const char16_t* text, int32_t screen_width,
-                         int32_t screen_height) {
+int32_t AddFloatingLabel(widget_system& widgets, const char16_t* text, int32_t screen_width, int32_t screen_height) {
   int32_t k = 0;
   while (widgets.Find(FLOATING_LABEL_FIRST_ID + static_cast<uint32_t>(k))) ++k;
   text_widget label;
@@ -43,6 +42,5 @@ int32_t AddFloatingLabel(widget_system& widgets, const char16_t* text, int32_t s
 int32_t ShowFloatingLabelRow(int32_t row) {
   if (!g_game_system) return 255;
   game_system& sys = *g_game_system;
-  return AddFloatingLabel(sys.Widgets, sys.TextStrings.Get(row), sys.Config.ScreenWidth,
-                          sys.Config.ScreenHeight);
+  return AddFloatingLabel(sys.Widgets, sys.TextStrings.Get(row), sys.Config.ScreenWidth, sys.Config.ScreenHeight);
 }

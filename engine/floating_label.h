@@ -20,8 +20,7 @@ int32_t FloatingLabelProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2)
 // Adds a label showing `text` (null counts as empty) to `widgets`, laid out
 // for a screen of `screen_width` x `screen_height` pixels. 0, or 255 when
 // memory is exhausted (no label).
-int32_t AddFloatingLabel(widget_system& widgets, const char16_t* text, int32_t screen_width,
-                         int32_t screen_height);
+int32_t AddFloatingLabel(widget_system& widgets, const char16_t* text, int32_t screen_width, int32_t screen_height);
 
 // A label with interface text row `row` in the running program's widgets, on
 // its configured screen size; nothing without a running program. 0 or 255.

@@ -44,8 +44,8 @@ font::~font() {
   Symbols.FreeBuffer();
 }
 
-uint8_t font::CreateSymbols(const char* name, const char* package_path, int32_t columns, int32_t rows,
-                            int32_t w, int32_t h, const char16_t* characters) {
+uint8_t font::CreateSymbols(const char* name, const char* package_path, int32_t columns, int32_t rows, int32_t w,
+                            int32_t h, const char16_t* characters) {
   whole_file file;
   const uint8_t read = file.Read(name, package_path);
   if (read != 0) return read;

@@ -38,8 +38,8 @@ class font {
   // showing characters[i]. 0; 5 when the file cannot be opened; 255 when it
   // cannot be read or a texture cannot be made or filled (cells cut before stay).
   // Cutting stops early where `characters` ends.
-  uint8_t CreateSymbols(const char* name, const char* package_path, int32_t columns, int32_t rows,
-                        int32_t cell_width, int32_t cell_height, const char16_t* characters);
+  uint8_t CreateSymbols(const char* name, const char* package_path, int32_t columns, int32_t rows, int32_t cell_width,
+                        int32_t cell_height, const char16_t* characters);
   // The first glyph of that code, or null.
   const font_symbol* FindSymbol(uint16_t code) const;
   // Draws the zero-terminated `text` with its first glyph's top left at (x, y)

@@ -121,17 +121,10 @@ const uint16_t* ApplyKey(game_config* config, uint16_t key, const uint16_t* at) 
   }
   // The language.
   switch (*at) {
-    case ID_ENGLISH:
-      config->Language = LANGUAGE_ENGLISH;
-      return at + 1;
-    case ID_GERMAN:
-      config->Language = LANGUAGE_GERMAN;
-      return at + 1;
-    case ID_RUSSIAN:
-      config->Language = LANGUAGE_RUSSIAN;
-      return at + 1;
-    default:
-      return at;
+    case ID_ENGLISH: config->Language = LANGUAGE_ENGLISH; return at + 1;
+    case ID_GERMAN: config->Language = LANGUAGE_GERMAN; return at + 1;
+    case ID_RUSSIAN: config->Language = LANGUAGE_RUSSIAN; return at + 1;
+    default: return at;
   }
 }
 
@@ -163,21 +156,15 @@ bool ForEachLine(const game_config& c, line_sink line) {
   auto section = [&](const char* slashes, const char* title) {
     return text("") && text(slashes) && text(title) && text(slashes);
   };
-  return section(kSlashes23, "//   Console Options") &&
-         number("Console.MinLevel", c.MinLevel) && number("Console.MaxLevel", c.MaxLevel) &&
-         word("Console.LogFile", OnOff(c.ConsoleFlags, CONSOLE_LOG_FILE)) &&
+  return section(kSlashes23, "//   Console Options") && number("Console.MinLevel", c.MinLevel) &&
+         number("Console.MaxLevel", c.MaxLevel) && word("Console.LogFile", OnOff(c.ConsoleFlags, CONSOLE_LOG_FILE)) &&
          word("Console.LogWindow", OnOff(c.ConsoleFlags, CONSOLE_LOG_WINDOW)) &&
-         section(kSlashes23, "//   Language Options") &&
-         word("Language", LanguageName(c.Language)) &&
-         section(kSlashes23, "//   Audio Options") &&
-         number("Audio.SoundVolume", c.SoundVolume) &&
-         number("Audio.MusicVolume", c.MusicVolume) &&
-         section(kSlashes21, "//   Video Options") &&
+         section(kSlashes23, "//   Language Options") && word("Language", LanguageName(c.Language)) &&
+         section(kSlashes23, "//   Audio Options") && number("Audio.SoundVolume", c.SoundVolume) &&
+         number("Audio.MusicVolume", c.MusicVolume) && section(kSlashes21, "//   Video Options") &&
          word("Video.WindowMode", OnOff(c.VideoFlags, VIDEO_WINDOW_MODE)) &&
-         word("Video.FrameRate", OnOff(c.VideoFlags, VIDEO_FRAME_RATE)) &&
-         number("Video.ScreenWidth", c.ScreenWidth) &&
-         number("Video.ScreenHeight", c.ScreenHeight) &&
-         section(kSlashes21, "//   Game Options") &&
+         word("Video.FrameRate", OnOff(c.VideoFlags, VIDEO_FRAME_RATE)) && number("Video.ScreenWidth", c.ScreenWidth) &&
+         number("Video.ScreenHeight", c.ScreenHeight) && section(kSlashes21, "//   Game Options") &&
          number("Game.PerspectiveEffect", c.PerspectiveEffect);
 }
 
@@ -218,8 +205,8 @@ void game_config::ParseImage(const uint8_t* data, size_t size) {
       const uint16_t id = *at;
       if (id == ID_LITERAL) {
         at += LiteralUnits(at);
-      } else if (id >= ID_MIN_LEVEL && id <= ID_PERSPECTIVE && id != ID_ENGLISH &&
-                 id != ID_GERMAN && id != ID_RUSSIAN) {
+      } else if (id >= ID_MIN_LEVEL && id <= ID_PERSPECTIVE && id != ID_ENGLISH && id != ID_GERMAN &&
+                 id != ID_RUSSIAN) {
         at = ApplyKey(this, id, at + 1);
       } else {
         ++at;

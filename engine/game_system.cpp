@@ -8,14 +8,10 @@ game_system::game_system() = default;
 
 int TextStringsResourceId(int32_t language) {
   switch (language) {
-    case LANGUAGE_ENGLISH:
-      return 105;
-    case LANGUAGE_RUSSIAN:
-      return 104;  // no such table is carried: this language fails to load
-    case LANGUAGE_GERMAN:
-      return 106;
-    default:
-      return 0;
+    case LANGUAGE_ENGLISH: return 105;
+    case LANGUAGE_RUSSIAN: return 104;  // no such table is carried: this language fails to load
+    case LANGUAGE_GERMAN: return 106;
+    default: return 0;
   }
 }
 

@@ -54,18 +54,18 @@ class game_system {
   // too old: 0 to go on, 255 to end start-up.
   uint8_t CheckDirectXVersion();
 
-  window Window;             // the main window; not open until CreateMainWindow
-  game_config Config;        // the settings of "system.ini"
-  std::string ExeDirectory;  // directory of the executable, no trailing separator
-  uint8_t Active = 1;        // 1 while the application is active
+  window Window;                   // the main window; not open until CreateMainWindow
+  game_config Config;              // the settings of "system.ini"
+  std::string ExeDirectory;        // directory of the executable, no trailing separator
+  uint8_t Active = 1;              // 1 while the application is active
   sync_counter_list SyncCounters;  // the program's fixed-rate clocks; empty at construction
-  text_strings TextStrings;  // interface texts of the configured language
-  console Console;           // the log
-  video_system Video;        // the drawing device, the sprite and the screen size
-  input_system Input;        // keyboard and mouse states, cursor and wheel
-  loading_dialog LoadingDialog;  // the start-up progress panel
-  audio_system Audio;        // sound effects and music
-  widget_system Widgets;     // every interface element of every screen
+  text_strings TextStrings;        // interface texts of the configured language
+  console Console;                 // the log
+  video_system Video;              // the drawing device, the sprite and the screen size
+  input_system Input;              // keyboard and mouse states, cursor and wheel
+  loading_dialog LoadingDialog;    // the start-up progress panel
+  audio_system Audio;              // sound effects and music
+  widget_system Widgets;           // every interface element of every screen
 
   // The program's path as the system reports it; empty: the running
   // executable's (tests point it elsewhere).

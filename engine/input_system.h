@@ -81,8 +81,8 @@ class input_system {
 
   // Starts reading for `win` with the cursor bounds (inclusive) and the window
   // mode. 0, or 255 when the devices cannot be had (logged).
-  uint8_t Init(window* win, int32_t min_x, int32_t max_x, int32_t min_y, int32_t max_y, int32_t min_z,
-               int32_t max_z, uint8_t windowed);
+  uint8_t Init(window* win, int32_t min_x, int32_t max_x, int32_t min_y, int32_t max_y, int32_t min_z, int32_t max_z,
+               uint8_t windowed);
   // ReadKeyboard, then ReadMouse. 0.
   uint8_t Update();
   uint8_t ReadKeyboard();
@@ -94,13 +94,13 @@ class input_system {
   // Stops reading. 0; safe to call twice.
   uint8_t Deinit();
 
-  input_source* Devices = nullptr;  // the keyboard and the mouse; null before Init
-  uint8_t Keys[256] = {};           // KEY_* by DirectInput scan code
-  uint8_t Buttons[3] = {};          // KEY_* of the left, right and middle button
-  int32_t CursorX = 0, CursorY = 0; // screen pixels, within the bounds
-  int32_t CursorZ = 0;              // wheel position (120 a notch)
+  input_source* Devices = nullptr;             // the keyboard and the mouse; null before Init
+  uint8_t Keys[256] = {};                      // KEY_* by DirectInput scan code
+  uint8_t Buttons[3] = {};                     // KEY_* of the left, right and middle button
+  int32_t CursorX = 0, CursorY = 0;            // screen pixels, within the bounds
+  int32_t CursorZ = 0;                         // wheel position (120 a notch)
   int32_t DeltaX = 0, DeltaY = 0, DeltaZ = 0;  // this frame's changes
-  int32_t Bounds[6] = {};           // min x, min y, min z, max x, max y, max z
+  int32_t Bounds[6] = {};                      // min x, min y, min z, max x, max y, max z
   window* Window = nullptr;
   uint8_t Windowed = 0;
 

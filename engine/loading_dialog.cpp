@@ -78,8 +78,7 @@ static void DrawCaption(draw_context* target, widget_services* services, int32_t
   if (w <= 0 || h <= 0) return;
   const float fit_height = static_cast<float>(loading_dialog::kCaptionHeight) / static_cast<float>(h);
   const float fit_width =
-      static_cast<float>(loading_dialog::kPanelWidth - 2 * loading_dialog::kCaptionMargin) /
-      static_cast<float>(w);
+      static_cast<float>(loading_dialog::kPanelWidth - 2 * loading_dialog::kCaptionMargin) / static_cast<float>(w);
   float scale = fit_height < fit_width ? fit_height : fit_width;
   if (scale > 1.0f) scale = 1.0f;
   services->MeasureText(0, loading_dialog::kCaption, scale, &w, &h);
@@ -102,8 +101,7 @@ int32_t loading_dialog::Update() {
   target->DrawTriangles(v, 12);
   widget_services* services = TextServices();
   if (services) DrawCaption(target, services, x, y);
-  MakeFrameVertices(x + kBarX + 1, y + kBarY + 1, kBarWidth - 2, kBarHeight - 2, 1, 0xFF000000,
-                    0xFF9098A8, v);
+  MakeFrameVertices(x + kBarX + 1, y + kBarY + 1, kBarWidth - 2, kBarHeight - 2, 1, 0xFF000000, 0xFF9098A8, v);
   target->DrawTriangles(v, 12);
   const int32_t filled = FilledWidth();
   if (filled > 0) {

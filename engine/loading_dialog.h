@@ -44,8 +44,8 @@ class progress {
   // Number of ranges, the base one included.
   uint32_t Depth() const { return Ranges.Count(); }
 
-  range_list Ranges;   // innermost last
-  float Current = 0;   // percent of the whole bar
+  range_list Ranges;  // innermost last
+  float Current = 0;  // percent of the whole bar
 
  protected:
   // The innermost range (the base range should the stack ever be empty).
@@ -84,7 +84,7 @@ class loading_dialog : public progress {
   // program's widget services; null when there are none.
   widget_services* TextServices() const;
 
-  draw_context* Target = nullptr;  // not owned; null: the video system
+  draw_context* Target = nullptr;       // not owned; null: the video system
   widget_services* Services = nullptr;  // not owned; null: the widget system's
-  uint8_t Shown = 0;               // 1 between Show and Hide
+  uint8_t Shown = 0;                    // 1 between Show and Hide
 };

@@ -71,9 +71,18 @@ matrix4 MatrixLookAtLH(const vector3& eye, const vector3& at, const vector3& up)
   const vector3 x = Vec3Normalize(Vec3Cross(up, z));
   const vector3 y = Vec3Cross(z, x);
   matrix4 m;
-  m.M[0][0] = x.X; m.M[0][1] = y.X; m.M[0][2] = z.X; m.M[0][3] = 0.0f;
-  m.M[1][0] = x.Y; m.M[1][1] = y.Y; m.M[1][2] = z.Y; m.M[1][3] = 0.0f;
-  m.M[2][0] = x.Z; m.M[2][1] = y.Z; m.M[2][2] = z.Z; m.M[2][3] = 0.0f;
+  m.M[0][0] = x.X;
+  m.M[0][1] = y.X;
+  m.M[0][2] = z.X;
+  m.M[0][3] = 0.0f;
+  m.M[1][0] = x.Y;
+  m.M[1][1] = y.Y;
+  m.M[1][2] = z.Y;
+  m.M[1][3] = 0.0f;
+  m.M[2][0] = x.Z;
+  m.M[2][1] = y.Z;
+  m.M[2][2] = z.Z;
+  m.M[2][3] = 0.0f;
   m.M[3][0] = -Vec3Dot(x, eye);
   m.M[3][1] = -Vec3Dot(y, eye);
   m.M[3][2] = -Vec3Dot(z, eye);
@@ -93,9 +102,7 @@ matrix4 MatrixOrthoLH(float width, float height, float zn, float zf) {
 
 vector3 Vec3Add(const vector3& a, const vector3& b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
 
-vector3 Vec3Subtract(const vector3& a, const vector3& b) {
-  return {a.X - b.X, a.Y - b.Y, a.Z - b.Z};
-}
+vector3 Vec3Subtract(const vector3& a, const vector3& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
 
 vector3 Vec3Scale(const vector3& v, float s) { return {v.X * s, v.Y * s, v.Z * s}; }
 
@@ -127,17 +134,16 @@ vector3 Vec3TransformCoord(const vector3& v, const matrix4& m) {
   return {out[0], out[1], out[2]};
 }
 
-vector3 Vec3Project(const vector3& v, const viewport3& viewport, const matrix4& projection,
-                    const matrix4& view, const matrix4& world) {
+vector3 Vec3Project(const vector3& v, const viewport3& viewport, const matrix4& projection, const matrix4& view,
+                    const matrix4& world) {
   const matrix4 all = MatrixMultiply(MatrixMultiply(world, view), projection);
   const vector3 c = Vec3TransformCoord(v, all);
-  return {viewport.X + viewport.Width * (1.0f + c.X) * 0.5f,
-          viewport.Y + viewport.Height * (1.0f - c.Y) * 0.5f,
+  return {viewport.X + viewport.Width * (1.0f + c.X) * 0.5f, viewport.Y + viewport.Height * (1.0f - c.Y) * 0.5f,
           viewport.MinZ + c.Z * (viewport.MaxZ - viewport.MinZ)};
 }
 
-vector3 Vec3Unproject(const vector3& screen, const viewport3& viewport,
-                      const matrix4& projection, const matrix4& view, const matrix4& world) {
+vector3 Vec3Unproject(const vector3& screen, const viewport3& viewport, const matrix4& projection, const matrix4& view,
+                      const matrix4& world) {
   const matrix4 all = MatrixMultiply(MatrixMultiply(world, view), projection);
   matrix4 inverse;
   if (!MatrixInverse(all, &inverse)) return {};

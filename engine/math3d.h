@@ -46,8 +46,8 @@ vector3 Vec3TransformCoord(const vector3& v, const matrix4& m);
 
 // Screen position of `v` through world * view * projection and the viewport:
 // x = X + W (1 + x) / 2, y = Y + H (1 - y) / 2, z = MinZ + z (MaxZ - MinZ).
-vector3 Vec3Project(const vector3& v, const viewport3& viewport, const matrix4& projection,
-                    const matrix4& view, const matrix4& world);
+vector3 Vec3Project(const vector3& v, const viewport3& viewport, const matrix4& projection, const matrix4& view,
+                    const matrix4& world);
 // The inverse of Vec3Project; the zero vector when the matrices are singular.
-vector3 Vec3Unproject(const vector3& screen, const viewport3& viewport,
-                      const matrix4& projection, const matrix4& view, const matrix4& world);
+vector3 Vec3Unproject(const vector3& screen, const viewport3& viewport, const matrix4& projection, const matrix4& view,
+                      const matrix4& world);

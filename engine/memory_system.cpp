@@ -214,9 +214,7 @@ void SetLeaf(heap& region, uint32_t position, uint32_t payload) {
   }
 }
 
-bool InUse(const heap& region, uint32_t position) {
-  return (region.InUse[position / 64] >> (position % 64) & 1) != 0;
-}
+bool InUse(const heap& region, uint32_t position) { return (region.InUse[position / 64] >> (position % 64) & 1) != 0; }
 
 void SetInUse(heap& region, uint32_t position, bool in_use) {
   const uint64_t bit = uint64_t{1} << (position % 64);
@@ -367,7 +365,8 @@ void* heap::Alloc(std::size_t size) {
   // Split when the surplus holds a header and at least one granule of payload;
   // the new block takes the old one's place in the free list and the index.
   if (Payload(block) - need >= 2 * kGranule) {
-    block_header* const rest = reinterpret_cast<block_header*>(reinterpret_cast<unsigned char*>(block) + kGranule + need);
+    block_header* const rest =
+        reinterpret_cast<block_header*>(reinterpret_cast<unsigned char*>(block) + kGranule + need);
     std::memset(rest, 0, sizeof(block_header));
     rest->Below = LinkOf(*this, block);
     rest->Above = block->Above;

@@ -85,28 +85,28 @@ struct heap {
   static constexpr uint32_t kFanOut = 16;
   static constexpr uint32_t kMostLevels = 8;
 
-  unsigned char* Base;     // the region's first byte
-  block_header* FreeList;  // the first free block; null when none is free
-  block_header* UsedList;  // the newest allocated block
-  uint32_t Size;           // bytes in the region
-  uint32_t FreeBytes;      // sum of the free blocks' payloads
-  uint32_t BlockCount;     // blocks, free and allocated
-  heap* Next;              // the next (older) region
-  heap* Prev;              // the previous (newer) region
-  uint32_t FrontCount;     // free blocks at the list's front
-  uint32_t FrontLast;      // the last of them (a link)
-  uint32_t* AtPosition;    // the link of the block at each position in use
-  uint64_t* InUse;         // a bit for each position
-  uint32_t* Largest;       // the max tree's levels, leaves first
+  unsigned char* Base;               // the region's first byte
+  block_header* FreeList;            // the first free block; null when none is free
+  block_header* UsedList;            // the newest allocated block
+  uint32_t Size;                     // bytes in the region
+  uint32_t FreeBytes;                // sum of the free blocks' payloads
+  uint32_t BlockCount;               // blocks, free and allocated
+  heap* Next;                        // the next (older) region
+  heap* Prev;                        // the previous (newer) region
+  uint32_t FrontCount;               // free blocks at the list's front
+  uint32_t FrontLast;                // the last of them (a link)
+  uint32_t* AtPosition;              // the link of the block at each position in use
+  uint64_t* InUse;                   // a bit for each position
+  uint32_t* Largest;                 // the max tree's levels, leaves first
   uint32_t LevelStart[kMostLevels];  // where each level begins in `Largest`
   uint32_t LevelSize[kMostLevels];   // its entries
-  uint32_t Levels;         // levels of the tree (the last has one entry)
-  void* IndexMemory;       // the mapping that holds the index
+  uint32_t Levels;                   // levels of the tree (the last has one entry)
+  void* IndexMemory;                 // the mapping that holds the index
   std::size_t IndexBytes;
-  uint32_t Widest;         // the most positions that room was made for
-  uint32_t Width;          // positions the tree covers now
-  uint32_t Positions;      // positions handed out since the last renumbering
-  uint32_t PlacedCount;    // blocks with a position
+  uint32_t Widest;       // the most positions that room was made for
+  uint32_t Width;        // positions the tree covers now
+  uint32_t Positions;    // positions handed out since the last renumbering
+  uint32_t PlacedCount;  // blocks with a position
 
   // At least `size` bytes from this region, or null.
   void* Alloc(std::size_t size);
@@ -155,7 +155,7 @@ class memory_system {
 
   const page_source* Pages_ = &g_system_pages;
   [[maybe_unused]] bool OwnPages_ = false;  // pages given at construction
-  std::atomic<uint32_t> Lock_{0};  // 1 while a thread is inside
+  std::atomic<uint32_t> Lock_{0};           // 1 while a thread is inside
 };
 
 // The program's allocator. Usable from the first instruction of the program on.

@@ -21,8 +21,8 @@ void Put16(uint8_t* p, uint32_t value) {
 }
 
 uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
 }
 
 // vorbisfile asks in items of `size` bytes (always 1) and expects the number
@@ -143,9 +143,12 @@ stream_result ogg_stream::Seek(int64_t move, uint32_t origin, uint64_t* position
   if (!File) return STREAM_FAIL;
   const uint32_t low = static_cast<uint32_t>(move);
   uint32_t target = Position;
-  if (origin == STREAM_SEEK_SET) target = low;
-  else if (origin == STREAM_SEEK_CUR) target = Position + low;
-  else if (origin == STREAM_SEEK_END) target = DataSize() + OGG_HEADER_SIZE + low;
+  if (origin == STREAM_SEEK_SET)
+    target = low;
+  else if (origin == STREAM_SEEK_CUR)
+    target = Position + low;
+  else if (origin == STREAM_SEEK_END)
+    target = DataSize() + OGG_HEADER_SIZE + low;
   const int64_t frame = FrameOf(target);
   const ogg_int64_t total = ov_pcm_total(&Vorbis, -1);
   if (total < 0 || frame > total) return STREAM_FAIL;

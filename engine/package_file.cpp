@@ -23,13 +23,11 @@ constexpr size_t kInflateChunk = 1024;
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
 }
 
-bool IsFolderName(const std::string& name) {
-  return !name.empty() && (name.back() == '/' || name.back() == ':');
-}
+bool IsFolderName(const std::string& name) { return !name.empty() && (name.back() == '/' || name.back() == ':'); }
 
 uint8_t NormalizeByte(uint8_t c) {
   if (c == '\\') return '/';
@@ -37,7 +35,7 @@ uint8_t NormalizeByte(uint8_t c) {
   if (c >= 0x80 && c <= 0xBF) return ' ';
   if (c >= 0xC0 && c <= 0xDF) return static_cast<uint8_t>(c - 0x40);  // to 0x80-0x9F
   if (c >= 0xE0 && c <= 0xEF) return static_cast<uint8_t>(c - 0x40);  // to 0xA0-0xAF
-  if (c >= 0xF0) return static_cast<uint8_t>(c - 0x10);                // to 0xE0-0xEF
+  if (c >= 0xF0) return static_cast<uint8_t>(c - 0x10);               // to 0xE0-0xEF
   return c;
 }
 
@@ -55,8 +53,7 @@ std::string NormalizePackageName(const std::string& in) {
   return out;
 }
 
-package_file::package_file(const char* path, bool read_only)
-    : ArchivePath(path ? path : ""), ReadOnlyFlag(read_only) {
+package_file::package_file(const char* path, bool read_only) : ArchivePath(path ? path : ""), ReadOnlyFlag(read_only) {
   if (ArchivePath.empty()) return;
   Stream = std::fopen(ResolvePath(ArchivePath.c_str()).c_str(), "rb");
   if (Stream) LoadDirectory();
@@ -73,9 +70,7 @@ package_file::~package_file() {
   if (Stream) std::fclose(Stream);
 }
 
-bool package_file::ReadBytes(void* out, size_t n) {
-  return n == 0 || std::fread(out, 1, n, Stream) == n;
-}
+bool package_file::ReadBytes(void* out, size_t n) { return n == 0 || std::fread(out, 1, n, Stream) == n; }
 
 bool package_file::SeekTo(uint64_t offset) {
   if (offset > StreamSize) return false;
@@ -94,9 +89,8 @@ void package_file::LoadDirectory() {
 bool package_file::ReadCentralDirectory() {
   // Search the end record backwards in overlapping windows; the record may be
   // followed by a comment of up to 65,535 bytes.
-  const uint64_t lower = StreamSize > kEndRecordSize + kLongestComment
-                             ? StreamSize - kEndRecordSize - kLongestComment
-                             : 0;
+  const uint64_t lower =
+      StreamSize > kEndRecordSize + kLongestComment ? StreamSize - kEndRecordSize - kLongestComment : 0;
   uint8_t window[kWindowSize];
   uint64_t start = StreamSize;
   bool found = false;
@@ -164,8 +158,7 @@ bool package_file::ReadCentralDirectory() {
     }
     entry.Extra.assign(r.ExtraLength, '\0');
     entry.Comment.assign(r.CommentLength, '\0');
-    const bool complete = ReadBytes(&entry.Extra[0], r.ExtraLength) &&
-                          ReadBytes(&entry.Comment[0], r.CommentLength);
+    const bool complete = ReadBytes(&entry.Extra[0], r.ExtraLength) && ReadBytes(&entry.Comment[0], r.CommentLength);
     AddEntry(std::move(entry));
     if (!complete) break;
   }
@@ -178,8 +171,8 @@ void package_file::ScanLocalHeaders() {
   uint64_t offset = 0;
   uint8_t signature[4];
   uint8_t header[kLocalHeaderSize];
-  while (offset <= UINT32_MAX && SeekTo(offset) && ReadBytes(signature, 4) &&
-         Get32(signature) == kLocalSignature && ReadBytes(header, sizeof header)) {
+  while (offset <= UINT32_MAX && SeekTo(offset) && ReadBytes(signature, 4) && Get32(signature) == kLocalSignature &&
+         ReadBytes(header, sizeof header)) {
     package_entry entry;
     package_record& r = entry.Record;
     r.VersionNeeded[0] = header[0];
@@ -197,8 +190,8 @@ void package_file::ScanLocalHeaders() {
     if (r.NameLength > kLongestName) break;
     entry.Name.assign(r.NameLength, '\0');
     if (!ReadBytes(&entry.Name[0], r.NameLength)) break;
-    const uint64_t next = offset + 4 + kLocalHeaderSize + r.NameLength + r.ExtraLength +
-                          static_cast<uint64_t>(r.CompressedSize);
+    const uint64_t next =
+        offset + 4 + kLocalHeaderSize + r.NameLength + r.ExtraLength + static_cast<uint64_t>(r.CompressedSize);
     if (!IsFolderName(entry.Name)) {
       entry.Extra.assign(r.ExtraLength, '\0');
       const bool complete = ReadBytes(&entry.Extra[0], r.ExtraLength);
@@ -250,14 +243,11 @@ bool package_file::ReadEntryData(package_entry* entry) {
   if (r.Method != 0 && r.Method != 8) return false;
   if (r.UncompressedSize > PACKAGE_MAX_MEMBER_SIZE) return false;
   // A member cannot hold more data than the archive does.
-  if (static_cast<uint64_t>(r.LocalHeaderOffset) + 4 + kLocalHeaderSize + r.CompressedSize >
-      StreamSize)
-    return false;
+  if (static_cast<uint64_t>(r.LocalHeaderOffset) + 4 + kLocalHeaderSize + r.CompressedSize > StreamSize) return false;
   if (r.Method == 0 && r.CompressedSize != r.UncompressedSize) return false;
   // Deflate expands at most 1032:1; a record that promises more lies, and is
   // refused before its buffer is allocated.
-  if (r.Method == 8 && r.UncompressedSize > static_cast<uint64_t>(r.CompressedSize) * 1032 + 64)
-    return false;
+  if (r.Method == 8 && r.UncompressedSize > static_cast<uint64_t>(r.CompressedSize) * 1032 + 64) return false;
 
   const size_t size = r.UncompressedSize;
   std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[size + 1]);
@@ -266,12 +256,11 @@ bool package_file::ReadEntryData(package_entry* entry) {
 
   uint8_t signature[4];
   uint8_t header[kLocalHeaderSize];
-  if (!SeekTo(r.LocalHeaderOffset) || !ReadBytes(signature, 4) ||
-      Get32(signature) != kLocalSignature || !ReadBytes(header, sizeof header))
+  if (!SeekTo(r.LocalHeaderOffset) || !ReadBytes(signature, 4) || Get32(signature) != kLocalSignature ||
+      !ReadBytes(header, sizeof header))
     return false;
   const uint64_t data_offset =
-      static_cast<uint64_t>(r.LocalHeaderOffset) + 4 + kLocalHeaderSize + Get16(header + 22) +
-      Get16(header + 24);
+      static_cast<uint64_t>(r.LocalHeaderOffset) + 4 + kLocalHeaderSize + Get16(header + 22) + Get16(header + 24);
   if (data_offset + r.CompressedSize > StreamSize || !SeekTo(data_offset)) return false;
 
   if (r.Method == 0) {
@@ -317,8 +306,7 @@ bool package_file::ReadEntryData(package_entry* entry) {
     inflateEnd(&z);
     if (failed || !ended || produced != size) return false;
   }
-  if (static_cast<uint32_t>(crc32(0L, data.get(), static_cast<uInt>(size))) != r.Crc32)
-    return false;
+  if (static_cast<uint32_t>(crc32(0L, data.get(), static_cast<uInt>(size))) != r.Crc32) return false;
   entry->Data = std::move(data);
   return true;
 }

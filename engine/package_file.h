@@ -90,12 +90,12 @@ class package_file {
   bool ReadBytes(void* out, size_t n);
   bool SeekTo(uint64_t offset);
 
-  std::vector<package_entry> Entries;  // directory order
-  std::unordered_map<std::string, size_t> EntryIndex;  // stored name -> place in Entries
+  std::vector<package_entry> Entries;                   // directory order
+  std::unordered_map<std::string, size_t> EntryIndex;   // stored name -> place in Entries
   std::vector<std::unique_ptr<package_entry>> Pending;  // the members opened for reading
   std::string ArchivePath;
   std::string ArchiveComment;
   FILE* Stream = nullptr;
-  uint64_t StreamSize = 0;  // bytes, known once the directory is read
+  uint64_t StreamSize = 0;    // bytes, known once the directory is read
   bool ReadOnlyFlag = false;  // as given; the reader never writes either way
 };

@@ -20,16 +20,13 @@ void HandleProgramEvent(const platform_event& e) {
   if (!g_game_system) return;
   switch (e.Type) {
     case EVENT_QUIT:
-    case EVENT_CLOSE:
-      g_game_system->DestroyMainWindow();
-      break;
+    case EVENT_CLOSE: g_game_system->DestroyMainWindow(); break;
     case EVENT_ACTIVATE:
     case EVENT_DEACTIVATE:
       g_game_system->Active = e.Type == EVENT_ACTIVATE ? 1 : 0;
       if (g_running_hooks && g_running_hooks->Activate) g_running_hooks->Activate(g_game_system->Active);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

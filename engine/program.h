@@ -60,17 +60,18 @@ struct program_hooks {
 };
 
 enum program_outcome : uint8_t {
-  PROGRAM_ANOTHER_COPY_RUNS = 1,  // ended at once without a window (saying so on stderr when another copy holds the lock)
-  PROGRAM_SYSTEM_FAILED = 2,      // the engine did not start
-  PROGRAM_SHELL_FAILED = 3,       // the game above it did not start
-  PROGRAM_RAN = 4,                // ran and shut down in order
+  PROGRAM_ANOTHER_COPY_RUNS =
+      1,                      // ended at once without a window (saying so on stderr when another copy holds the lock)
+  PROGRAM_SYSTEM_FAILED = 2,  // the engine did not start
+  PROGRAM_SHELL_FAILED = 3,   // the game above it did not start
+  PROGRAM_RAN = 4,            // ran and shut down in order
 };
 
 struct program_report {
-  uint8_t Outcome = 0;            // program_outcome
-  uint64_t Passes = 0;            // passes of the main loop
-  uint64_t Frames = 0;            // engine frames run
-  double StartupSeconds = 0;      // from the entry to the end of the game's start-up (wall clock)
+  uint8_t Outcome = 0;        // program_outcome
+  uint64_t Passes = 0;        // passes of the main loop
+  uint64_t Frames = 0;        // engine frames run
+  double StartupSeconds = 0;  // from the entry to the end of the game's start-up (wall clock)
 };
 
 // Runs the program with the game of `hooks`; the entry point returns 0

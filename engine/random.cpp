@@ -30,9 +30,7 @@ int32_t RandIndex(int32_t n) {
   return index < 0 ? 0 : index;
 }
 
-float RandomRange(float lo, float hi) {
-  return static_cast<float>(Rand()) * (hi - lo) / 32767.0f + lo;
-}
+float RandomRange(float lo, float hi) { return static_cast<float>(Rand()) * (hi - lo) / 32767.0f + lo; }
 
 void RandScript(std::initializer_list<int32_t> values) {
   g_script_count = 0;

@@ -153,10 +153,14 @@ stream_result file_stream::Seek(int64_t move, uint32_t origin, uint64_t* positio
   if (!File) return STREAM_FAIL;
   const uint32_t low = static_cast<uint32_t>(move);
   uint32_t target;
-  if (origin == STREAM_SEEK_SET) target = low;
-  else if (origin == STREAM_SEEK_CUR) target = FileTell(File) + low;
-  else if (origin == STREAM_SEEK_END) target = FileGetSize(File) + low;
-  else return STREAM_FAIL;
+  if (origin == STREAM_SEEK_SET)
+    target = low;
+  else if (origin == STREAM_SEEK_CUR)
+    target = FileTell(File) + low;
+  else if (origin == STREAM_SEEK_END)
+    target = FileGetSize(File) + low;
+  else
+    return STREAM_FAIL;
   if (!FileSeek(File, target)) return STREAM_FAIL;
   if (position) *position = target;
   return STREAM_OK;

@@ -31,10 +31,14 @@ stream_result memory_stream::Read(void* buffer, uint32_t count, uint32_t* read) 
 
 stream_result memory_stream::Seek(int64_t move, uint32_t origin, uint64_t* position) {
   int64_t base;
-  if (origin == STREAM_SEEK_SET) base = 0;
-  else if (origin == STREAM_SEEK_CUR) base = Position;
-  else if (origin == STREAM_SEEK_END) base = static_cast<int64_t>(Data.size());
-  else return STREAM_FAIL;
+  if (origin == STREAM_SEEK_SET)
+    base = 0;
+  else if (origin == STREAM_SEEK_CUR)
+    base = Position;
+  else if (origin == STREAM_SEEK_END)
+    base = static_cast<int64_t>(Data.size());
+  else
+    return STREAM_FAIL;
   const int64_t target = base + move;
   if (move > INT32_MAX || move < INT32_MIN || target < 0 || target > static_cast<int64_t>(Data.size()))
     return STREAM_FAIL;

@@ -30,9 +30,8 @@ class sprite {
   // turned by `rotation` about `centre` (pixels from the scaled picture's top
   // left; its top left when null), with its top left moved to `translation`.
   // A null image draws nothing.
-  virtual void Draw(const texture* image, const sprite_rect* source, sprite_vector scaling,
-                    const sprite_vector* centre, float rotation, sprite_vector translation,
-                    uint32_t colour) = 0;
+  virtual void Draw(const texture* image, const sprite_rect* source, sprite_vector scaling, const sprite_vector* centre,
+                    float rotation, sprite_vector translation, uint32_t colour) = 0;
   // The area the device draws into (the whole screen).
   virtual sprite_viewport Viewport() const = 0;
 };

@@ -62,15 +62,13 @@ size_t Utf8ToUtf16(const char* text, size_t size, char16_t* out, size_t capacity
   return n;
 }
 
-size_t Utf16ToUtf8(const char16_t* text, size_t count, char* out, size_t capacity,
-                   bool* complete) {
+size_t Utf16ToUtf8(const char16_t* text, size_t count, char* out, size_t capacity, bool* complete) {
   size_t i = 0;
   size_t n = 0;
   while (i < count) {
     uint32_t cp = text[i];
     size_t step = 1;
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       step = 2;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
@@ -113,8 +111,7 @@ char16_t* NewUtf16FileText(const uint8_t* data, size_t size, size_t* units) {
   const size_t count = size / 2 - 1;
   char16_t* text = new (std::nothrow) char16_t[count + 1];
   if (!text) return nullptr;
-  for (size_t i = 0; i < count; ++i)
-    text[i] = static_cast<char16_t>(data[2 + 2 * i] | (data[3 + 2 * i] << 8));
+  for (size_t i = 0; i < count; ++i) text[i] = static_cast<char16_t>(data[2 + 2 * i] | (data[3 + 2 * i] << 8));
   text[count] = 0;
   *units = count;
   return text;

@@ -16,8 +16,7 @@ size_t Utf8ToUtf16(const char* text, size_t size, char16_t* out, size_t capacity
 // bytes). Stops before a code point that would not fit whole; writes no
 // terminator. `*complete` (when not null) says whether every unit was taken.
 // Returns the number of bytes written.
-size_t Utf16ToUtf8(const char16_t* text, size_t count, char* out, size_t capacity,
-                   bool* complete = nullptr);
+size_t Utf16ToUtf8(const char16_t* text, size_t count, char* out, size_t capacity, bool* complete = nullptr);
 
 // Number of units before the terminating zero.
 size_t Utf16Length(const char16_t* text);

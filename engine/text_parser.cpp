@@ -13,8 +13,7 @@ size_t RowLength(const char16_t* text) { return text ? Utf16Length(text) : 0; }
 
 // The row matching at `pos`: the longest, the earliest among equally long
 // ones; row 0 when none matches. `*length` receives the matched text's length.
-size_t MatchRow(const char16_t* text, size_t pos, size_t end, const text_keyword* table,
-                size_t* length) {
+size_t MatchRow(const char16_t* text, size_t pos, size_t end, const text_keyword* table, size_t* length) {
   size_t best = 0;
   size_t best_length = 0;
   for (size_t row = 1; table[row].Id != 0; ++row) {
@@ -98,15 +97,9 @@ bool text_parser::Parse(const char16_t* text, size_t length, const text_keyword*
     switch (state) {
       case parse_state::normal:
         switch (kind) {
-          case TEXT_TOKEN:
-            put(table[row].Id);
-            break;
-          case TEXT_LINE_COMMENT:
-            state = parse_state::line_comment;
-            break;
-          case TEXT_BLOCK_COMMENT:
-            state = parse_state::block_comment;
-            break;
+          case TEXT_TOKEN: put(table[row].Id); break;
+          case TEXT_LINE_COMMENT: state = parse_state::line_comment; break;
+          case TEXT_BLOCK_COMMENT: state = parse_state::block_comment; break;
           case TEXT_QUOTE:
             put(table[row].Id);
             literal_length = 0;

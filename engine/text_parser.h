@@ -49,7 +49,7 @@ class text_parser {
   // Tokenizes a zero-terminated text.
   bool Parse(const char16_t* text, const text_keyword* table);
 
-  uint32_t LineCount = 0;               // entries of `LineTable` in use
+  uint32_t LineCount = 0;                // entries of `LineTable` in use
   const uint16_t** LineTable = nullptr;  // kLineTableSize entries; null if out of memory
   uint16_t* Tokens = nullptr;            // the stream of the latest Parse
 

@@ -20,9 +20,7 @@ bool text_strings::ParseQuoted(const void* data, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   const size_t units = size / 2;
   // Units are assembled byte by byte: the data need not be aligned.
-  auto unit = [bytes](size_t i) -> char16_t {
-    return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-  };
+  auto unit = [bytes](size_t i) -> char16_t { return static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); };
   size_t i = 0;
   while (i < units) {
     if (unit(i) != u'"') {

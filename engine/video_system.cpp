@@ -123,8 +123,8 @@ uint8_t video_system::CreateTexture(int32_t width, int32_t height, uint32_t /*le
   return *out ? 0 : 255;
 }
 
-uint8_t video_system::CheckTextureRequirements(int32_t* width, int32_t* height, uint32_t* levels,
-                                               uint32_t /*usage*/, uint32_t* format, uint32_t /*pool*/) {
+uint8_t video_system::CheckTextureRequirements(int32_t* width, int32_t* height, uint32_t* levels, uint32_t /*usage*/,
+                                               uint32_t* format, uint32_t /*pool*/) {
   if (!Device) return 255;
   // Any size is made as asked, with one level, in the one format.
   if (width && *width < 1) *width = 1;
@@ -152,7 +152,8 @@ uint8_t video_system::LoadTexture(const char* name, const char* package_path, co
   bool loaded = DecodeImage(file.Data(), file.Size(), &picture) == 0;
   if (loaded) {
     pixels.resize(static_cast<size_t>((*out)->Width()) * static_cast<size_t>((*out)->Height()));
-    loaded = CutImage(picture, &rect, colour_key, pixels.data()) == 0 && Device->UpdateTexture(*out, pixels.data()) == 0;
+    loaded =
+        CutImage(picture, &rect, colour_key, pixels.data()) == 0 && Device->UpdateTexture(*out, pixels.data()) == 0;
   }
   if (!loaded) {
     // A texture that holds no picture is of no use to the caller; do not leave it behind.

@@ -14,8 +14,8 @@
 class window;
 class device_sprite;
 
-enum : uint32_t { TEXTURE_FORMAT_A8R8G8B8 = 21 };            // the one picture format
-enum : uint32_t { TEXTURE_USAGE_RENDER_TARGET = 1 };         // may be drawn into
+enum : uint32_t { TEXTURE_FORMAT_A8R8G8B8 = 21 };     // the one picture format
+enum : uint32_t { TEXTURE_USAGE_RENDER_TARGET = 1 };  // may be drawn into
 enum : uint32_t { TEXTURE_POOL_DEFAULT = 0, TEXTURE_POOL_MANAGED = 1 };
 
 // It is also what the interface draws into (draw_context).
@@ -45,11 +45,11 @@ class video_system : public draw_context {
 
   // A width x height texture (one level, A8R8G8B8 whatever is asked; usage
   // TEXTURE_USAGE_RENDER_TARGET makes it drawable into). 0, or 255 with *out null.
-  uint8_t CreateTexture(int32_t width, int32_t height, uint32_t levels, uint32_t usage, uint32_t format,
-                        uint32_t pool, texture** out);
+  uint8_t CreateTexture(int32_t width, int32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+                        texture** out);
   // Tells what CreateTexture would make of the request. 0, or 255 without a device.
-  uint8_t CheckTextureRequirements(int32_t* width, int32_t* height, uint32_t* levels, uint32_t usage,
-                                   uint32_t* format, uint32_t pool);
+  uint8_t CheckTextureRequirements(int32_t* width, int32_t* height, uint32_t* levels, uint32_t usage, uint32_t* format,
+                                   uint32_t pool);
   // A texture of `source`'s size holding that rectangle of the picture file
   // `name` (plain file first, then the package), pixels equal to `colour_key`
   // made transparent black (0: none). 0; 5 when the file cannot be opened; 255
@@ -63,13 +63,13 @@ class video_system : public draw_context {
   render_device* Device = nullptr;  // owned
   sprite* Sprite = nullptr;         // every 2D drawing; tests may put a recorder here
   uint32_t BackBufferFormat = 0;
-  int32_t Width = 0;                // the configured screen size
+  int32_t Width = 0;  // the configured screen size
   int32_t Height = 0;
-  uint8_t Windowed = 0;             // 1 windowed, 0 full screen
-  uint8_t CursorVisible = 0;        // the pointer is shown; 1 after Init
-  float Fps = 0;                    // frames per second of the last measurement
-  uint32_t FpsTime = 0;             // ms at which the current measurement began
-  uint32_t FpsFrames = 0;           // frames begun since then
+  uint8_t Windowed = 0;       // 1 windowed, 0 full screen
+  uint8_t CursorVisible = 0;  // the pointer is shown; 1 after Init
+  float Fps = 0;              // frames per second of the last measurement
+  uint32_t FpsTime = 0;       // ms at which the current measurement began
+  uint32_t FpsFrames = 0;     // frames begun since then
 
  private:
   uint8_t MakeSprite();

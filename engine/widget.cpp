@@ -187,8 +187,8 @@ widget* frame_widget::Clone() const {
   return copy;
 }
 
-void MakeFrameVertices(int32_t x, int32_t y, int32_t width, int32_t height, int32_t border,
-                       uint32_t fill, uint32_t border_colour, coloured_vertex out[12]) {
+void MakeFrameVertices(int32_t x, int32_t y, int32_t width, int32_t height, int32_t border, uint32_t fill,
+                       uint32_t border_colour, coloured_vertex out[12]) {
   const float b = static_cast<float>(border);
   const float fx = static_cast<float>(x), fy = static_cast<float>(y);
   const float w = static_cast<float>(width), h = static_cast<float>(height);
@@ -199,8 +199,7 @@ void MakeFrameVertices(int32_t x, int32_t y, int32_t width, int32_t height, int3
   // band of width b (and a translucent fill blends over the border colour).
   const corner outer[6] = {{fx - b, fy - b},         {fx + w + b, fy - b}, {fx - b, fy + h + b},
                            {fx + w + b, fy + h + b}, {fx - b, fy + h + b}, {fx + w + b, fy - b}};
-  const corner inner[6] = {{fx, fy},         {fx + w, fy}, {fx, fy + h},
-                           {fx + w, fy + h}, {fx, fy + h}, {fx + w, fy}};
+  const corner inner[6] = {{fx, fy}, {fx + w, fy}, {fx, fy + h}, {fx + w, fy + h}, {fx, fy + h}, {fx + w, fy}};
   for (int i = 0; i < 6; ++i) {
     out[i] = coloured_vertex{outer[i].X, outer[i].Y, 0.5f, 1.0f, border_colour};
     out[6 + i] = coloured_vertex{inner[i].X, inner[i].Y, 0.5f, 1.0f, fill};
@@ -211,8 +210,7 @@ int32_t frame_widget::BuildGeometry() {
   Resource = nullptr;
   frame_geometry* geometry = frame_geometry::Create();
   if (!geometry) return 255;
-  MakeFrameVertices(X, Y, Width, Height, BorderWidth, FillColour, BorderColour,
-                    geometry->Vertices());
+  MakeFrameVertices(X, Y, Width, Height, BorderWidth, FillColour, BorderColour, geometry->Vertices());
   Resource.Reset(geometry);
   return 0;
 }

@@ -25,10 +25,10 @@ class widget;
 using widget_proc = int32_t (*)(widget* w, uint32_t message, intptr_t p1, intptr_t p2);
 
 // Messages of the toolkit.
-constexpr uint32_t WIDGET_DRAW = 0x100;          // p1 draw_context*
+constexpr uint32_t WIDGET_DRAW = 0x100;  // p1 draw_context*
 constexpr uint32_t WIDGET_UPDATE = 0x300;
 constexpr uint32_t WIDGET_ANIMATE = 0x301;
-constexpr uint32_t WIDGET_LBUTTONDOWN = 0x401;   // p1, p2: cursor relative to the widget
+constexpr uint32_t WIDGET_LBUTTONDOWN = 0x401;  // p1, p2: cursor relative to the widget
 constexpr uint32_t WIDGET_LBUTTONUP = 0x402;
 constexpr uint32_t WIDGET_MOUSEMOVE = 0x403;
 constexpr uint32_t WIDGET_HITTEST = 0x405;
@@ -38,13 +38,13 @@ constexpr uint32_t WIDGET_RBUTTONDOWN = 0x408;
 constexpr uint32_t WIDGET_RBUTTONUP = 0x409;
 constexpr uint32_t WIDGET_MBUTTONDOWN = 0x40A;
 constexpr uint32_t WIDGET_MBUTTONUP = 0x40B;
-constexpr uint32_t WIDGET_WHEEL = 0x40C;         // p1 wheel position, p2 its change this frame
-constexpr uint32_t WIDGET_NOTIFY = 0x500;        // p1 message or code, p2 sender id
-constexpr uint32_t WIDGET_KEYDOWN = 0x601;       // p1 DirectInput scan code
+constexpr uint32_t WIDGET_WHEEL = 0x40C;    // p1 wheel position, p2 its change this frame
+constexpr uint32_t WIDGET_NOTIFY = 0x500;   // p1 message or code, p2 sender id
+constexpr uint32_t WIDGET_KEYDOWN = 0x601;  // p1 DirectInput scan code
 constexpr uint32_t WIDGET_KEYUP = 0x602;
-constexpr uint32_t WIDGET_CREATE = 0x901;        // p1, p2: the values given to Add
+constexpr uint32_t WIDGET_CREATE = 0x901;  // p1, p2: the values given to Add
 constexpr uint32_t WIDGET_DESTROY = 0x902;
-constexpr uint32_t WIDGET_ENABLE = 0x903;        // p1 the new state, 0 or 1
+constexpr uint32_t WIDGET_ENABLE = 0x903;  // p1 the new state, 0 or 1
 constexpr uint32_t WIDGET_SCREEN_INIT = 0x1006;
 constexpr uint32_t WIDGET_EDIT_SETTEXT = 0x1108;  // p1 const char16_t*
 
@@ -114,8 +114,8 @@ class widget {
   int32_t X = 0, Y = 0;   // left, top in screen pixels (absolute)
   int32_t Width = 0, Height = 0;
   uint32_t Flags = WIDGET_ENABLED | WIDGET_VISIBLE;
-  uintptr_t UserData = 0;           // free for the proc (screens hang their state here)
-  widget_system* Owner = nullptr;   // set by widget_system::Add
+  uintptr_t UserData = 0;          // free for the proc (screens hang their state here)
+  widget_system* Owner = nullptr;  // set by widget_system::Add
   widget_proc Proc = WidgetProc;
 
  protected:
@@ -234,10 +234,10 @@ class frame_widget : public buffer_widget {
   // frame then holds no geometry and draws nothing).
   int32_t BuildGeometry();
 
-  uint32_t FillColour = 0;    // ARGB of the inner rectangle
-  uint32_t BorderColour = 0;  // ARGB of the border
-  int32_t BorderWidth = 0;    // pixels, outside (X, Y, Width, Height)
-  uint32_t DragState = 1;     // 1 idle, 2 being dragged
+  uint32_t FillColour = 0;       // ARGB of the inner rectangle
+  uint32_t BorderColour = 0;     // ARGB of the border
+  int32_t BorderWidth = 0;       // pixels, outside (X, Y, Width, Height)
+  uint32_t DragState = 1;        // 1 idle, 2 being dragged
   int32_t GrabX = 0, GrabY = 0;  // cursor relative to the frame when the drag began
 };
 
@@ -257,8 +257,8 @@ class image_widget : public widget {
 // The 12 vertices of a bordered rectangle (x, y, width, height) with a
 // border of `border` pixels outside it: two triangles over the outer
 // rectangle in `border_colour`, then two over the inner one in `fill`.
-void MakeFrameVertices(int32_t x, int32_t y, int32_t width, int32_t height, int32_t border,
-                       uint32_t fill, uint32_t border_colour, coloured_vertex out[12]);
+void MakeFrameVertices(int32_t x, int32_t y, int32_t width, int32_t height, int32_t border, uint32_t fill,
+                       uint32_t border_colour, coloured_vertex out[12]);
 
 // The character that the key of DirectInput scan code `code` types in an edit
 // field (letters in upper case, digits, the blank), or 0 for none.

@@ -18,17 +18,13 @@ int32_t WidgetProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
     case WIDGET_LBUTTONDOWN:
     case WIDGET_LBUTTONUP:
     case WIDGET_MOUSEENTER:
-    case WIDGET_MOUSELEAVE:
-      SendToParent(w, WIDGET_NOTIFY, message, w->Id);
-      return 1;
+    case WIDGET_MOUSELEAVE: SendToParent(w, WIDGET_NOTIFY, message, w->Id); return 1;
     case WIDGET_HITTEST:
       // Unsigned, so that a point left of or above the widget is outside.
       return static_cast<uint32_t>(p1) < static_cast<uint32_t>(w->Width) &&
              static_cast<uint32_t>(p2) < static_cast<uint32_t>(w->Height);
-    case WIDGET_NOTIFY:
-      return SendToParent(w, WIDGET_NOTIFY, p1, p2);
-    default:
-      return 0;
+    case WIDGET_NOTIFY: return SendToParent(w, WIDGET_NOTIFY, p1, p2);
+    default: return 0;
   }
 }
 
@@ -37,8 +33,7 @@ int32_t TextWidgetProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
   widget_services* services = WidgetServices(w);
   if (message == WIDGET_DRAW) {
     if (services && t->Text)
-      services->DrawText(reinterpret_cast<draw_context*>(p1), t->Font, t->Text, t->X, t->Y,
-                         t->Scale, t->Colour);
+      services->DrawText(reinterpret_cast<draw_context*>(p1), t->Font, t->Text, t->X, t->Y, t->Scale, t->Colour);
   } else if (message == WIDGET_LBUTTONDOWN && (w->Flags & WIDGET_ENABLED)) {
     sound_segment* click = services ? services->ClickSound() : nullptr;
     if (click && g_game_system) g_game_system->Audio.PlaySound(click, 1);
@@ -75,8 +70,7 @@ int32_t FrameWidgetProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
     case WIDGET_DRAW: {
       draw_context* target = reinterpret_cast<draw_context*>(p1);
       // A frame whose geometry could not be built draws nothing.
-      if (target && f->Resource)
-        target->DrawTriangles(f->Resource.Get()->Vertices(), frame_geometry::kVertexCount);
+      if (target && f->Resource) target->DrawTriangles(f->Resource.Get()->Vertices(), frame_geometry::kVertexCount);
       return 1;
     }
     case WIDGET_LBUTTONDOWN:
@@ -100,15 +94,13 @@ int32_t FrameWidgetProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
       }
       MoveFrame(f, static_cast<int32_t>(p1) - f->GrabX, static_cast<int32_t>(p2) - f->GrabY);
       break;
-    default:
-      break;
+    default: break;
   }
   return FrameWidgetDefaultProc(w, message, p1, p2);
 }
 
 int32_t FixedFrameWidgetProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
-  if (message == WIDGET_LBUTTONDOWN || message == WIDGET_LBUTTONUP)
-    return FrameWidgetDefaultProc(w, message, p1, p2);
+  if (message == WIDGET_LBUTTONDOWN || message == WIDGET_LBUTTONUP) return FrameWidgetDefaultProc(w, message, p1, p2);
   return FrameWidgetProc(w, message, p1, p2);
 }
 

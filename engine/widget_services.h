@@ -17,11 +17,10 @@ class widget_services {
   // Draws zero-terminated `text` with font `font`, its first glyph's top left
   // at (x, y), glyphs scaled by `scale` and modulated by `colour` (ARGB).
   // An unknown font draws nothing.
-  virtual void DrawText(draw_context* target, uint32_t font, const char16_t* text, int32_t x,
-                        int32_t y, float scale, uint32_t colour) = 0;
+  virtual void DrawText(draw_context* target, uint32_t font, const char16_t* text, int32_t x, int32_t y, float scale,
+                        uint32_t colour) = 0;
   // The size in pixels that DrawText covers; 0 x 0 for an unknown font.
-  virtual void MeasureText(uint32_t font, const char16_t* text, float scale, int32_t* width,
-                           int32_t* height) = 0;
+  virtual void MeasureText(uint32_t font, const char16_t* text, float scale, int32_t* width, int32_t* height) = 0;
   // Whether font `font` has a glyph for `code`.
   virtual bool HasGlyph(uint32_t font, char16_t code) = 0;
   // The interface click ("click.wav", the shell's sound slot 36), which
@@ -37,10 +36,9 @@ class font;
 // font indices past the array are unknown fonts.
 class font_widget_services : public widget_services {
  public:
-  void DrawText(draw_context* target, uint32_t font, const char16_t* text, int32_t x, int32_t y,
-                float scale, uint32_t colour) override;
-  void MeasureText(uint32_t font, const char16_t* text, float scale, int32_t* width,
-                   int32_t* height) override;
+  void DrawText(draw_context* target, uint32_t font, const char16_t* text, int32_t x, int32_t y, float scale,
+                uint32_t colour) override;
+  void MeasureText(uint32_t font, const char16_t* text, float scale, int32_t* width, int32_t* height) override;
   bool HasGlyph(uint32_t font, char16_t code) override;
 
   const class font* Fonts = nullptr;  // not owned

@@ -96,8 +96,8 @@ widget* widget_system::HitTest(int32_t x, int32_t y) {
   return nullptr;
 }
 
-int32_t widget_system::DispatchMouse(int32_t x, int32_t y, uint32_t message,
-                                     intptr_t wheel_position, intptr_t wheel_change) {
+int32_t widget_system::DispatchMouse(int32_t x, int32_t y, uint32_t message, intptr_t wheel_position,
+                                     intptr_t wheel_change) {
   widget* target = HitTest(x, y);
   const uint32_t target_id = target ? target->Id : 0;
   if (Hover != 0 && (!target || target_id != Hover)) Send(Hover, WIDGET_MOUSELEAVE, 0, 0);

@@ -59,8 +59,7 @@ class widget_system {
   // Hover, capture and implicit focus, then `message` to the target with the
   // cursor relative to it (the wheel messages carry `wheel_position` and
   // `wheel_change` instead). The proc's result, or 0 when nobody takes it.
-  int32_t DispatchMouse(int32_t x, int32_t y, uint32_t message, intptr_t wheel_position = 0,
-                        intptr_t wheel_change = 0);
+  int32_t DispatchMouse(int32_t x, int32_t y, uint32_t message, intptr_t wheel_position = 0, intptr_t wheel_change = 0);
   // `message` (p1 = scan code) to the focus widget, if any. 0.
   int32_t DispatchKey(uint32_t message, uint32_t code);
   // The frame's input as mouse and key messages, in the fixed order: move,
@@ -90,10 +89,10 @@ class widget_system {
   // Number of widgets in the list, flagged ones included.
   uint32_t Count() const { return List.Count(); }
 
-  node_list<widget> List;  // every widget, in the order added; owns them
-  uint32_t Capture = 0;  // id holding the mouse capture; 0 none
-  uint32_t Focus = 0;    // id of the key focus; 0 none
-  uint32_t Hover = 0;    // id under the cursor at the last mouse dispatch; 0 none
+  node_list<widget> List;               // every widget, in the order added; owns them
+  uint32_t Capture = 0;                 // id holding the mouse capture; 0 none
+  uint32_t Focus = 0;                   // id of the key focus; 0 none
+  uint32_t Hover = 0;                   // id under the cursor at the last mouse dispatch; 0 none
   widget_services* Services = nullptr;  // the shell's fonts, click, steps; not owned
 
  private:

@@ -2,8 +2,8 @@
 // a scratch file: open, read the whole image, seek about, clone, load.
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "engine/ogg_stream.h"

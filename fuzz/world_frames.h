@@ -21,7 +21,7 @@ class null_sprite : public sprite {
  public:
   void Begin() override {}
   void End() override {}
-  void Draw(const texture*, const sprite_rect*, sprite_vector, const sprite_vector*, float,
-            sprite_vector, uint32_t) override {}
+  void Draw(const texture*, const sprite_rect*, sprite_vector, const sprite_vector*, float, sprite_vector,
+            uint32_t) override {}
   sprite_viewport Viewport() const override { return {0, 0, 800, 600}; }
 };

@@ -37,5 +37,5 @@ inline void DestroyGameShell() {
   delete shell;
 }
 
-inline constexpr program_hooks kGameHooks = {CreateGameShell, InitGameShell,    GameShellFrame,
+inline constexpr program_hooks kGameHooks = {CreateGameShell,   InitGameShell,   GameShellFrame,
                                              ActivateGameShell, DeinitGameShell, DestroyGameShell};

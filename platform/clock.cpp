@@ -49,8 +49,8 @@ uint64_t ScaledShare(uint64_t part, uint64_t scale, uint64_t divisor) {
 uint64_t CountsToMilliseconds(int64_t counts, int64_t frequency) {
   const int64_t whole = counts / frequency;
   const int64_t rest = counts % frequency;
-  const uint64_t share = ScaledShare(static_cast<uint64_t>(rest < 0 ? -rest : rest), 1000,
-                                     static_cast<uint64_t>(frequency));
+  const uint64_t share =
+      ScaledShare(static_cast<uint64_t>(rest < 0 ? -rest : rest), 1000, static_cast<uint64_t>(frequency));
   return static_cast<uint64_t>(whole) * 1000 + (rest < 0 ? 0 - share : share);
 }
 

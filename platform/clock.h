@@ -10,8 +10,8 @@
 class time_source {
  public:
   virtual ~time_source() = default;
-  virtual int64_t Counter() const = 0;     // counts since an arbitrary origin
-  virtual int64_t Frequency() const = 0;   // counts per second, > 0
+  virtual int64_t Counter() const = 0;    // counts since an arbitrary origin
+  virtual int64_t Frequency() const = 0;  // counts per second, > 0
   virtual uint32_t Milliseconds() const = 0;
 };
 
@@ -36,7 +36,7 @@ class manual_time_source : public time_source {
  private:
   int64_t Frequency_;
   int64_t Counter_ = 0;
-  int64_t CounterAtBase_ = 0;   // the counter when the milliseconds were last set
+  int64_t CounterAtBase_ = 0;  // the counter when the milliseconds were last set
   uint32_t MillisecondsBase_ = 0;
 };
 

@@ -100,7 +100,8 @@ inline __m128i Blend4(__m128i t, __m128i d, __m128i weights) {
   if (kHasAlpha) return _mm_or_si128(colour, _mm_and_si128(alpha, _mm_packus_epi16(a_lo, a_hi)));
   // Without alpha: 0xFF under every texel that shows, the old top byte under the others.
   const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(_mm_packus_epi16(t_lo, t_hi), alpha), zero);
-  return _mm_or_si128(colour, _mm_or_si128(_mm_and_si128(clear, _mm_and_si128(d, alpha)), _mm_andnot_si128(clear, alpha)));
+  return _mm_or_si128(colour,
+                      _mm_or_si128(_mm_and_si128(clear, _mm_and_si128(d, alpha)), _mm_andnot_si128(clear, alpha)));
 }
 #endif
 
@@ -110,10 +111,9 @@ template <bool kHasAlpha, bool kModulated, typename Texels>
 inline void BlendRun(uint32_t* out, int32_t count, const modulation& m, Texels texels) {
   int32_t i = 0;
 #ifdef __SSE2__
-  const __m128i weights = _mm_set_epi16(static_cast<int16_t>(m.Wa), static_cast<int16_t>(m.Wr),
-                                        static_cast<int16_t>(m.Wg), static_cast<int16_t>(m.Wb),
-                                        static_cast<int16_t>(m.Wa), static_cast<int16_t>(m.Wr),
-                                        static_cast<int16_t>(m.Wg), static_cast<int16_t>(m.Wb));
+  const __m128i weights = _mm_set_epi16(
+      static_cast<int16_t>(m.Wa), static_cast<int16_t>(m.Wr), static_cast<int16_t>(m.Wg), static_cast<int16_t>(m.Wb),
+      static_cast<int16_t>(m.Wa), static_cast<int16_t>(m.Wr), static_cast<int16_t>(m.Wg), static_cast<int16_t>(m.Wb));
   for (; i + 4 <= count; i += 4) {
     __m128i* at = reinterpret_cast<__m128i*>(out + i);
     _mm_storeu_si128(at, Blend4<kHasAlpha, kModulated>(texels.Four(), _mm_loadu_si128(at), weights));
@@ -233,8 +233,7 @@ struct run {
 template <bool kHasAlpha, bool kModulated>
 void DrawRun(const run& r, const uint32_t* picture, int32_t pitch, const modulation& m) {
   if (r.StepV != 0) {
-    BlendRun<kHasAlpha, kModulated>(r.Out, r.Count, m,
-                                    texels_across_rows(picture, pitch, r.U, r.V, r.StepU, r.StepV));
+    BlendRun<kHasAlpha, kModulated>(r.Out, r.Count, m, texels_across_rows(picture, pitch, r.U, r.V, r.StepU, r.StepV));
     return;
   }
   const uint32_t* row = picture + static_cast<int64_t>(r.V >> 16) * pitch;
@@ -268,14 +267,14 @@ void KeepColumns(run* r, int32_t lo, int32_t hi) {
 
 // Where a picture lands, in the terms every row of it needs.
 struct placement {
-  int32_t X0, X1;           // the target columns the turned rectangle's bounds cover
-  float PivotX, PivotY;     // the turning centre on the target
-  float CentreX, CentreY;   // the same in the picture's scaled pixels
+  int32_t X0, X1;          // the target columns the turned rectangle's bounds cover
+  float PivotX, PivotY;    // the turning centre on the target
+  float CentreX, CentreY;  // the same in the picture's scaled pixels
   float Cos, Sin;
-  float ScaleU, ScaleV;     // texels per scaled pixel
-  float StepU, StepV;       // texels per target pixel to the right
+  float ScaleU, ScaleV;            // texels per scaled pixel
+  float StepU, StepV;              // texels per target pixel to the right
   int32_t FixedStepU, FixedStepV;  // the same in 16.16
-  int32_t W, H;             // the source rectangle
+  int32_t W, H;                    // the source rectangle
   bool FlipU, FlipV;
 };
 
@@ -291,8 +290,8 @@ inline void RowStart(const placement& p, int32_t y, float* u0, float* v0) {
 // point. Rounding may leave an end pixel just outside [0, u_end) x [0, v_end):
 // trims the run until both ends read inside; the positions are linear in k,
 // so everything between reads inside too.
-inline void TrimRun(int32_t* from, int32_t* to, int64_t* u, int64_t* v, int64_t step_u, int64_t step_v,
-                    int64_t u_end, int64_t v_end) {
+inline void TrimRun(int32_t* from, int32_t* to, int64_t* u, int64_t* v, int64_t step_u, int64_t step_v, int64_t u_end,
+                    int64_t v_end) {
   auto inside = [&](int64_t uu, int64_t vv) { return uu >= 0 && uu < u_end && vv >= 0 && vv < v_end; };
   while (*from < *to && !inside(*u, *v)) ++*from, *u += step_u, *v += step_v;
   while (*to > *from && !inside(*u + step_u * (*to - 1 - *from), *v + step_v * (*to - 1 - *from))) --*to;
@@ -333,7 +332,8 @@ constexpr int32_t kRowsAhead = 2;
 // their use: pictures land anywhere on a screen that does not fit the core's
 // own cache, and without this each row waits for its lines. Inlined by force:
 // as a function of its own the compiler finds it without effect and drops it.
-__attribute__((always_inline)) inline void FetchRowAhead(const pixel_target& target, int32_t y, int32_t x0, int32_t x1) {
+__attribute__((always_inline)) inline void FetchRowAhead(const pixel_target& target, int32_t y, int32_t x0,
+                                                         int32_t x1) {
   if (y >= target.Height) return;
   const uint32_t* row = target.Pixels + static_cast<int64_t>(y) * target.Pitch;
   for (int32_t x = x0; x < x1; x += 16) __builtin_prefetch(row + x, 1);
@@ -344,8 +344,8 @@ __attribute__((always_inline)) inline void FetchRowAhead(const pixel_target& tar
 // so every row reads the same columns and RowRun's run across is found once;
 // each row then needs only its picture row and, from the ink, the columns
 // that would change anything.
-void BlitUnturned(const pixel_target& target, const pixel_source& source, const placement& p, int32_t y0,
-                  int32_t y1, run_drawer draw, const modulation& m) {
+void BlitUnturned(const pixel_target& target, const pixel_source& source, const placement& p, int32_t y0, int32_t y1,
+                  run_drawer draw, const modulation& m) {
   float u0, v0;
   RowStart(p, y0, &u0, &v0);
   int32_t from = p.X0, to = p.X1;
@@ -399,8 +399,8 @@ void FindRowInk(const uint32_t* pixels, int32_t width, int32_t height, int32_t* 
 void BlitPicture(const pixel_target& target, const pixel_source& source, const float dest[4], float degrees,
                  const float centre[2], uint8_t flip, uint32_t argb) {
   const float w = dest[2], h = dest[3];
-  if (!(w > 0) || !(h > 0) || source.W <= 0 || source.H <= 0 || source.W > kBlitMaxSide ||
-      source.H > kBlitMaxSide || !std::isfinite(degrees) || !Finite(dest, 4) || !Finite(centre, 2))
+  if (!(w > 0) || !(h > 0) || source.W <= 0 || source.H <= 0 || source.W > kBlitMaxSide || source.H > kBlitMaxSide ||
+      !std::isfinite(degrees) || !Finite(dest, 4) || !Finite(centre, 2))
     return;
   const uint32_t ma = argb >> 24;
   if (ma == 0) return;
@@ -425,8 +425,24 @@ void BlitPicture(const pixel_target& target, const pixel_source& source, const f
   if (x0 >= x1 || y0 >= y1) return;
   // Texels per local pixel; one pixel right moves (du, dv) in the picture.
   const float su = source.W / w, sv = source.H / h, du = c * su, dv = -s * sv;
-  const placement where{x0, x1, px, py, centre[0], centre[1], c, s, su, sv, du, dv, FixedStep(du), FixedStep(dv),
-                        source.W, source.H, (flip & 1) != 0, (flip & 2) != 0};
+  const placement where{x0,
+                        x1,
+                        px,
+                        py,
+                        centre[0],
+                        centre[1],
+                        c,
+                        s,
+                        su,
+                        sv,
+                        du,
+                        dv,
+                        FixedStep(du),
+                        FixedStep(dv),
+                        source.W,
+                        source.H,
+                        (flip & 1) != 0,
+                        (flip & 2) != 0};
   const modulation m{ma + (ma >> 7), ((tint >> 16) & 0xFF) + ((tint >> 23) & 1),
                      ((tint >> 8) & 0xFF) + ((tint >> 15) & 1), (tint & 0xFF) + ((tint >> 7) & 1)};
   // Modulation by white at full alpha changes nothing.

@@ -17,8 +17,8 @@ struct pixel_target {
 };
 
 struct pixel_source {
-  const uint32_t* Pixels = nullptr;  // 0xAARRGGBB
-  int32_t Width = 0;                 // pixels per row
+  const uint32_t* Pixels = nullptr;    // 0xAARRGGBB
+  int32_t Width = 0;                   // pixels per row
   int32_t X = 0, Y = 0, W = 0, H = 0;  // the rectangle to draw from
   // FindRowInk of the whole picture, or null (every texel may hold ink).
   const int32_t* RowInk = nullptr;

@@ -23,9 +23,7 @@ int ButtonIndex(Uint8 sdl_button) {
 bool Translate(const SDL_Event& s, platform_event* e) {
   *e = platform_event{};
   switch (s.type) {
-    case SDL_QUIT:
-      e->Type = EVENT_QUIT;
-      return true;
+    case SDL_QUIT: e->Type = EVENT_QUIT; return true;
     case SDL_WINDOWEVENT:
       switch (s.window.event) {
         case SDL_WINDOWEVENT_CLOSE: e->Type = EVENT_CLOSE; return true;
@@ -77,11 +75,8 @@ bool Translate(const SDL_Event& s, platform_event* e) {
       return n != 0;
     }
     case SDL_RENDER_DEVICE_RESET:
-    case SDL_RENDER_TARGETS_RESET:
-      e->Type = EVENT_DEVICE_RESET;
-      return true;
-    default:
-      return false;
+    case SDL_RENDER_TARGETS_RESET: e->Type = EVENT_DEVICE_RESET; return true;
+    default: return false;
   }
 }
 }  // namespace

@@ -15,8 +15,8 @@ struct key_edge {
 };
 
 struct mouse_reading {
-  int32_t DX = 0, DY = 0;  // motion counts since the last read
-  int32_t DZ = 0;          // wheel units (120 a notch) since the last read
+  int32_t DX = 0, DY = 0;             // motion counts since the last read
+  int32_t DZ = 0;                     // wheel units (120 a notch) since the last read
   uint8_t Buttons[4] = {0, 0, 0, 0};  // 0 left, 1 right, 2 middle, 3 fourth; nonzero down
   // Presses and releases of each button since the last read (the changes
   // alternate and end at the level above). At most kMaxButtonChanges: a
@@ -69,7 +69,7 @@ class buffered_input_source : public input_source {
   // A button's level: 0 left, 1 right, 2 middle, 3 fourth. A change counts
   // only while the mouse is acquired.
   void Button(int32_t index, bool down);
-  void MoveCursor(int32_t x, int32_t y);   // the system pointer, client pixels
+  void MoveCursor(int32_t x, int32_t y);  // the system pointer, client pixels
   void SetFocus(bool focused);
 
   bool KeyboardAcquired() const { return KeyboardOn; }

@@ -25,6 +25,6 @@ class present_pacer {
   sleep_fn Sleep;
   bool Enabled = false;
   bool Started = false;
-  uint32_t Start = 0;     // ms at which the current run of slots began
-  uint32_t Frames = 0;    // frames since Start
+  uint32_t Start = 0;   // ms at which the current run of slots began
+  uint32_t Frames = 0;  // frames since Start
 };

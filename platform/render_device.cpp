@@ -126,8 +126,10 @@ void render_device::ReleaseTexture(texture* t) {
   if (!t) return;
   if (render_device* d = t->Owner) {
     if (d->CurrentTarget == t) d->SetTarget(nullptr);
-    if (t->Prev) t->Prev->Next = t->Next;
-    else d->Textures = t->Next;
+    if (t->Prev)
+      t->Prev->Next = t->Next;
+    else
+      d->Textures = t->Next;
     if (t->Next) t->Next->Prev = t->Prev;
   }
   if (t->Handle) SDL_DestroyTexture(t->Handle);
@@ -146,8 +148,7 @@ uint8_t render_device::SetTarget(texture* t) {
   if (t && (!t->Target || t->Owner != this || !t->Handle)) return 255;
   if (CurrentTarget && CurrentTarget != t) {
     // Keep what was drawn, so that the picture survives a reset of the device.
-    SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, CurrentTarget->Copy.data(),
-                         CurrentTarget->W * 4);
+    SDL_RenderReadPixels(Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, CurrentTarget->Copy.data(), CurrentTarget->W * 4);
     CopyChanged(CurrentTarget);
   }
   if (SDL_SetRenderTarget(Renderer, t ? t->Handle : nullptr) != 0) return 255;
@@ -203,7 +204,12 @@ void render_device::DrawTexture(const texture* t, const render_rect* source, con
   const bool inside = src.x >= 0 && src.y >= 0 && src.w > 0 && src.h > 0 && src.x + src.w <= t->W &&
                       src.y + src.h <= t->H && src.w <= kBlitMaxSide && src.h <= kBlitMaxSide;
   if (inside && DirectTarget(&screen)) {
-    const pixel_source from{t->Copy.data(), t->W, src.x, src.y, src.w, src.h,
+    const pixel_source from{t->Copy.data(),
+                            t->W,
+                            src.x,
+                            src.y,
+                            src.w,
+                            src.h,
                             t->Ink.size() == 2 * static_cast<size_t>(t->H) ? t->Ink.data() : nullptr};
     BlitPicture(screen, from, dest, degrees, centre, flip, argb);
     return;
@@ -284,8 +290,8 @@ uint8_t render_device::ReadPixels(const render_rect& r, uint32_t* out) {
 
 void render_device::DrawOwnCursor() {
   if (!CursorOn || !CursorPicture || !SDL_GetRelativeMouseMode()) return;
-  const float dest[4] = {static_cast<float>(CursorX), static_cast<float>(CursorY),
-                         static_cast<float>(CursorPicture->W), static_cast<float>(CursorPicture->H)};
+  const float dest[4] = {static_cast<float>(CursorX), static_cast<float>(CursorY), static_cast<float>(CursorPicture->W),
+                         static_cast<float>(CursorPicture->H)};
   const float centre[2] = {0, 0};
   DrawTexture(CursorPicture, nullptr, dest, 0, centre, FLIP_NONE, 0xFFFFFFFF);
 }

@@ -8,6 +8,7 @@ struct scan_pair {
   uint8_t Code;
 };
 
+// clang-format off
 constexpr scan_pair kScanCodes[] = {
     {SDL_SCANCODE_ESCAPE, 0x01},
     {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03}, {SDL_SCANCODE_3, 0x04}, {SDL_SCANCODE_4, 0x05},
@@ -53,6 +54,7 @@ constexpr scan_pair kScanCodes[] = {
     {SDL_SCANCODE_RGUI, 0xDC}, {SDL_SCANCODE_APPLICATION, 0xDD}, {SDL_SCANCODE_POWER, 0xDE},
     {SDL_SCANCODE_SLEEP, 0xDF},
 };
+// clang-format on
 
 struct scan_map {
   uint8_t Codes[SDL_NUM_SCANCODES] = {};

@@ -65,10 +65,9 @@ uint8_t openal_device::Open() {
     return Device ? 0 : 255;
   }
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return 255;
-  auto open_loopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  RenderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-      alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  auto open_loopback =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  RenderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!open_loopback || !RenderSamples) return 255;
   Device = open_loopback(nullptr);
   return Device ? 0 : 255;
@@ -78,9 +77,13 @@ uint8_t openal_device::Start() {
   if (!Device) return 255;
   if (Context) return 0;
   if (LoopbackRate != 0) {
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, static_cast<ALCint>(LoopbackRate), 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 static_cast<ALCint>(LoopbackRate),
+                                 0};
     Context = alcCreateContext(Device, attributes);
   } else {
     Context = alcCreateContext(Device, nullptr);
@@ -147,11 +150,16 @@ uint32_t openal_device::CreateBuffer(const void* pcm, uint32_t bytes, const soun
   if (!Bind() || !pcm || bytes == 0 || format.Rate == 0 || format.Rate > 0x7FFFFFFF) return 0;
   if (bytes > 0x7FFFFFFF) return 0;
   ALenum al_format;
-  if (format.Channels == 1 && format.Bits == 8) al_format = AL_FORMAT_MONO8;
-  else if (format.Channels == 1 && format.Bits == 16) al_format = AL_FORMAT_MONO16;
-  else if (format.Channels == 2 && format.Bits == 8) al_format = AL_FORMAT_STEREO8;
-  else if (format.Channels == 2 && format.Bits == 16) al_format = AL_FORMAT_STEREO16;
-  else return 0;
+  if (format.Channels == 1 && format.Bits == 8)
+    al_format = AL_FORMAT_MONO8;
+  else if (format.Channels == 1 && format.Bits == 16)
+    al_format = AL_FORMAT_MONO16;
+  else if (format.Channels == 2 && format.Bits == 8)
+    al_format = AL_FORMAT_STEREO8;
+  else if (format.Channels == 2 && format.Bits == 16)
+    al_format = AL_FORMAT_STEREO16;
+  else
+    return 0;
   if (bytes % (format.Channels * format.Bits / 8u) != 0) return 0;
   alGetError();
   ALuint buffer = 0;
@@ -310,9 +318,7 @@ bool openal_device::Render(uint32_t frames) {
 
 sound_device* CreateSoundDevice() { return new openal_device(0); }
 
-sound_device* CreateLoopbackSoundDevice(uint32_t rate) {
-  return new openal_device(rate == 0 ? 44100 : rate);
-}
+sound_device* CreateLoopbackSoundDevice(uint32_t rate) { return new openal_device(rate == 0 ? 44100 : rate); }
 
 bool RenderLoopbackFrames(sound_device* device, uint32_t frames) {
   auto* openal = dynamic_cast<openal_device*>(device);

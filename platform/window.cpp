@@ -21,8 +21,7 @@ uint8_t window::Open(const char* title, int32_t width, int32_t height, bool wind
     create_width = desktop.w;
     create_height = desktop.h;
   }
-  Handle = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, create_width, create_height,
-                            flags);
+  Handle = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, create_width, create_height, flags);
   if (!Handle) {
     Close();
     return 255;

@@ -27,7 +27,7 @@ class window {
   bool IsOpen() const { return Handle != nullptr; }
   bool IsShown() const;  // open and on the screen
   bool Windowed() const { return IsWindowed; }
-  int32_t Width() const { return ConfiguredWidth; }    // the configured size
+  int32_t Width() const { return ConfiguredWidth; }  // the configured size
   int32_t Height() const { return ConfiguredHeight; }
   // Top-left of the client area in desktop coordinates.
   void ClientOrigin(int32_t* x, int32_t* y) const;

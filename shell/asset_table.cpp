@@ -178,28 +178,25 @@ const image_entry g_image_entries[] = {
 const size_t g_image_entry_count = sizeof(g_image_entries) / sizeof(g_image_entries[0]);
 
 const uint8_t g_icon_entries[] = {
-    0, 2, 4, 6, 8, 10, 12, 14, 19, 22, 24, 26, 28, 30, 32, 34, 38, 41, 45, 49, 51, 55, 57, 59,
-    61, 63, 65, 67, 69, 71, 73, 75, 77, 79, 81, 91, 93, 95, 97, 101, 107, 109, 111, 113, 115,
-    117, 119, 121, 123, 125, 127, 129, 131, 133, 135, 137, 139, 141, 143, 145, 206, 208, 210,
+    0,   2,   4,   6,   8,   10,  12,  14,  19,  22,  24,  26,  28,  30,  32,  34,  38,  41,  45,  49,  51,
+    55,  57,  59,  61,  63,  65,  67,  69,  71,  73,  75,  77,  79,  81,  91,  93,  95,  97,  101, 107, 109,
+    111, 113, 115, 117, 119, 121, 123, 125, 127, 129, 131, 133, 135, 137, 139, 141, 143, 145, 206, 208, 210,
 };
 const size_t g_icon_entry_count = sizeof(g_icon_entries);
 
 const uint8_t g_image_load_order[] = {
-    1, 3, 5, 7, 9, 11, 13, 15, 16, 17, 18, 20, 21, 23, 25, 27, 29, 31, 33, 35, 36, 37, 39, 40,
-    42, 43, 44, 46, 47, 48, 50, 52, 53, 54, 56, 58, 60, 62, 64, 66, 68, 70, 72, 207, 74, 76, 78,
-    209, 211, 80, 82, 83, 84, 85, 86, 87, 88, 89, 90, 92, 94, 96, 98, 99, 100, 102, 103, 104,
-    105, 106, 108, 110, 112, 114, 116, 118, 120, 122, 124, 126, 128, 130, 132, 134, 136, 138,
-    140, 142, 144, 146, 147, 149, 148, 150, 151, 152, 153, 154, 155, 157, 158, 159, 160, 156,
-    212, 213, 214, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 215, 216, 217, 218, 219,
-    171, 172, 173, 174, 222, 175, 176, 177, 178, 179, 180, 181, 182, 183, 184, 234, 185, 231,
-    232, 233, 186, 188, 191, 193, 187, 192, 189, 190, 194, 195, 196, 197, 198, 199, 200, 201, 202,
-    203, 204, 205, 220, 221, 223, 224, 225, 226, 227, 228, 229, 230,
+    1,   3,   5,   7,   9,   11,  13,  15,  16,  17,  18,  20,  21,  23,  25,  27,  29,  31,  33,  35,  36,  37,
+    39,  40,  42,  43,  44,  46,  47,  48,  50,  52,  53,  54,  56,  58,  60,  62,  64,  66,  68,  70,  72,  207,
+    74,  76,  78,  209, 211, 80,  82,  83,  84,  85,  86,  87,  88,  89,  90,  92,  94,  96,  98,  99,  100, 102,
+    103, 104, 105, 106, 108, 110, 112, 114, 116, 118, 120, 122, 124, 126, 128, 130, 132, 134, 136, 138, 140, 142,
+    144, 146, 147, 149, 148, 150, 151, 152, 153, 154, 155, 157, 158, 159, 160, 156, 212, 213, 214, 161, 162, 163,
+    164, 165, 166, 167, 168, 169, 170, 215, 216, 217, 218, 219, 171, 172, 173, 174, 222, 175, 176, 177, 178, 179,
+    180, 181, 182, 183, 184, 234, 185, 231, 232, 233, 186, 188, 191, 193, 187, 192, 189, 190, 194, 195, 196, 197,
+    198, 199, 200, 201, 202, 203, 204, 205, 220, 221, 223, 224, 225, 226, 227, 228, 229, 230,
 };
 const size_t g_image_load_order_count = sizeof(g_image_load_order);
 
-bool IsUnkeyedEntry(int index) {
-  return index == 220 || index == 221 || (index >= 223 && index <= 230);
-}
+bool IsUnkeyedEntry(int index) { return index == 220 || index == 221 || (index >= 223 && index <= 230); }
 
 bool IsIconEntry(int index) {
   for (size_t i = 0; i < g_icon_entry_count; ++i)
@@ -214,20 +211,18 @@ const image_entry* FindImageEntry(int index) {
 }
 
 const char* const g_sound_files[SOUND_COUNT] = {
-    "hit1.wav",        "hit2.wav",        "mhit1.wav",       "mhit2.wav",
-    "mhit3.wav",       "explosion1.wav",  "explosion2.wav",  "shot1.wav",
-    "launch1.wav",     "effect1.wav",     "effect2.wav",     "effect3.wav",
-    "effect4.wav",     "effect5.wav",     "effect6.wav",     "effect7.wav",
-    "effect8.wav",     "effect9.wav",     "effect10.wav",    "effect11.wav",
-    "effect12.wav",    "effect13.wav",    "effect14.wav",    "effect15.wav",
-    "effect16.wav",    "effect17.wav",    "distort1.wav",    "distort2.wav",
-    "distort3.wav",    "distort4.wav",    "distort5.wav",    "Music\\back1.ogg",
-    "Music\\back2.ogg", "Music\\back3.ogg", "Music\\back4.ogg", "Music\\back5.ogg",
-    "click.wav",       "flamethrow1.wav"};
+    "hit1.wav",         "hit2.wav",         "mhit1.wav",        "mhit2.wav",        "mhit3.wav",
+    "explosion1.wav",   "explosion2.wav",   "shot1.wav",        "launch1.wav",      "effect1.wav",
+    "effect2.wav",      "effect3.wav",      "effect4.wav",      "effect5.wav",      "effect6.wav",
+    "effect7.wav",      "effect8.wav",      "effect9.wav",      "effect10.wav",     "effect11.wav",
+    "effect12.wav",     "effect13.wav",     "effect14.wav",     "effect15.wav",     "effect16.wav",
+    "effect17.wav",     "distort1.wav",     "distort2.wav",     "distort3.wav",     "distort4.wav",
+    "distort5.wav",     "Music\\back1.ogg", "Music\\back2.ogg", "Music\\back3.ogg", "Music\\back4.ogg",
+    "Music\\back5.ogg", "click.wav",        "flamethrow1.wav"};
 
-const uint8_t g_sound_load_order[SOUND_COUNT] = {
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 37, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-    18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+const uint8_t g_sound_load_order[SOUND_COUNT] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  37, 9,  10, 11,
+                                                 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                                                 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
 
 // U+0020-U+007F, the German letters, U+0087-U+00FF, then Cyrillic
 // U+0410-U+044F; the font cuts only the first 112.

@@ -68,7 +68,7 @@ constexpr int FONT_CELL_WIDTH = 26;
 constexpr int FONT_CELL_HEIGHT = 40;
 // The character string handed to the font; only its first 112 are cut.
 extern const char16_t* const g_font_characters;  // zero-terminated
-extern const size_t g_font_character_count;  // 288
+extern const size_t g_font_character_count;      // 288
 
 // The cursor picture: 32 x 32, opaque black transparent, hot spot (0, 0).
 constexpr const char* CURSOR_FILE = "NormalCursor.tga";

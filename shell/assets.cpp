@@ -35,8 +35,8 @@ uint8_t game_shell::InitSurfaces() {
 uint8_t game_shell::InitFonts() {
   g_game_system->Console.Print(1, "Start fonts initialisation");
   ChangeDirectory(GameDir.c_str());
-  return Fonts[0].CreateSymbols(FONT_FILE, GAME_PACKAGE, FONT_COLUMNS, FONT_ROWS, FONT_CELL_WIDTH,
-                                FONT_CELL_HEIGHT, g_font_characters) != 0
+  return Fonts[0].CreateSymbols(FONT_FILE, GAME_PACKAGE, FONT_COLUMNS, FONT_ROWS, FONT_CELL_WIDTH, FONT_CELL_HEIGHT,
+                                g_font_characters) != 0
              ? 255
              : 0;
 }

@@ -12,8 +12,8 @@ void PutU32(uint8_t* at, uint32_t v) {
 }
 
 uint32_t GetU32(const uint8_t* at) {
-  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-         static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
+         static_cast<uint32_t>(at[3]) << 24;
 }
 
 }  // namespace
@@ -40,8 +40,7 @@ uint8_t player_record::Load(file_handle* file) {
   Score = 0;
   uint8_t name[2 * PLAYER_NAME_UNITS];
   if (!FileRead(file, name, sizeof name, nullptr)) return 0;
-  for (uint32_t i = 0; i < PLAYER_NAME_UNITS; ++i)
-    Name[i] = static_cast<char16_t>(name[2 * i] | name[2 * i + 1] << 8);
+  for (uint32_t i = 0; i < PLAYER_NAME_UNITS; ++i) Name[i] = static_cast<char16_t>(name[2 * i] | name[2 * i + 1] << 8);
   // Older or foreign files need not hold a terminator inside the fields.
   Name[PLAYER_NAME_UNITS - 1] = 0;
   char episode[PLAYER_EPISODE_BYTES];

@@ -19,8 +19,8 @@ constexpr uint32_t PLAYER_RECORD_VERSION = 1;
 constexpr uint32_t PLAYER_RECORD_BYTES = 4 + 2 * PLAYER_NAME_UNITS + PLAYER_EPISODE_BYTES + 4;
 
 struct player_record {
-  char16_t Name[PLAYER_NAME_UNITS] = {};       // zero-terminated within the field
-  char Episode[PLAYER_EPISODE_BYTES] = {};     // the episode's package name, zero-terminated
+  char16_t Name[PLAYER_NAME_UNITS] = {};    // zero-terminated within the field
+  char Episode[PLAYER_EPISODE_BYTES] = {};  // the episode's package name, zero-terminated
   uint32_t Score = 0;
 
   // Writes the record in file form. 0, or 255 when a write fails.

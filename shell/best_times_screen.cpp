@@ -139,8 +139,7 @@ int32_t BestTimeProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
         ReturnToMainMenu(SCREEN_BEST_TIMES);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return MenuRootProc(w, message, p1, p2);
 }

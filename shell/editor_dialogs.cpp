@@ -20,7 +20,7 @@ constexpr uint32_t kColourTitle = 0x414;
 
 constexpr uint32_t kChosenColour = 0xFF006EAA;
 constexpr uint32_t kBarColour = 0x28FFFFFF;
-constexpr int32_t kBarTrack = 135;              // the bar's hit width: the whole track
+constexpr int32_t kBarTrack = 135;               // the bar's hit width: the whole track
 constexpr float kBarPixelsPerUnit = 0.5294118f;  // 135 / 255
 
 struct bonus_row {
@@ -30,22 +30,14 @@ struct bonus_row {
 };
 // In the order of their texts; the flamethrower, added last, sits tenth.
 const bonus_row kBonusRows[] = {
-    {0x403, 8, KIND_MODIFIER_INCREASE_BALL_SPEED},
-    {0x404, 9, KIND_MODIFIER_DECREASE_BALL_SPEED},
-    {0x405, 10, KIND_MODIFIER_BALL_SPLIT},
-    {0x406, 11, KIND_MODIFIER_EXTRA_BALL},
-    {0x407, 12, KIND_MODIFIER_INCREASE_BAT_SIZE},
-    {0x408, 13, KIND_MODIFIER_DECREASE_BAT_SIZE},
-    {0x409, 14, KIND_MODIFIER_BAT_MAGNET},
-    {0x40a, 15, KIND_MODIFIER_BAT_CANNON},
-    {0x40b, 16, KIND_MODIFIER_BAT_LAUNCHER},
-    {0x412, 17, KIND_MODIFIER_BAT_FLAMETHROWER},
-    {0x40c, 18, KIND_MODIFIER_BIG_BALL},
-    {0x40d, 19, KIND_MODIFIER_SMALL_BALL},
-    {0x40e, 20, KIND_MODIFIER_BALL_CUBE},
-    {0x40f, 21, KIND_MODIFIER_BALL_BLADE},
-    {0x410, 22, KIND_MODIFIER_BALL_COMET},
-    {0x411, 23, KIND_MODIFIER_BALL_SATELLITE},
+    {0x403, 8, KIND_MODIFIER_INCREASE_BALL_SPEED}, {0x404, 9, KIND_MODIFIER_DECREASE_BALL_SPEED},
+    {0x405, 10, KIND_MODIFIER_BALL_SPLIT},         {0x406, 11, KIND_MODIFIER_EXTRA_BALL},
+    {0x407, 12, KIND_MODIFIER_INCREASE_BAT_SIZE},  {0x408, 13, KIND_MODIFIER_DECREASE_BAT_SIZE},
+    {0x409, 14, KIND_MODIFIER_BAT_MAGNET},         {0x40a, 15, KIND_MODIFIER_BAT_CANNON},
+    {0x40b, 16, KIND_MODIFIER_BAT_LAUNCHER},       {0x412, 17, KIND_MODIFIER_BAT_FLAMETHROWER},
+    {0x40c, 18, KIND_MODIFIER_BIG_BALL},           {0x40d, 19, KIND_MODIFIER_SMALL_BALL},
+    {0x40e, 20, KIND_MODIFIER_BALL_CUBE},          {0x40f, 21, KIND_MODIFIER_BALL_BLADE},
+    {0x410, 22, KIND_MODIFIER_BALL_COMET},         {0x411, 23, KIND_MODIFIER_BALL_SATELLITE},
 };
 
 struct colour_channel {
@@ -97,9 +89,7 @@ void AddLabel(uint32_t id, int32_t x, int32_t y, const char16_t* text, float sca
 }
 
 // The object the dialog edits, or null once it is gone.
-game_object* DialogObject(const widget* root) {
-  return object_handles::Resolve(static_cast<uint32_t>(root->UserData));
-}
+game_object* DialogObject(const widget* root) { return object_handles::Resolve(static_cast<uint32_t>(root->UserData)); }
 
 int32_t BarWidth(uint32_t value) { return static_cast<int32_t>(static_cast<float>(value) * kBarPixelsPerUnit); }
 
@@ -146,14 +136,11 @@ bool DialogCommon(widget* w, uint32_t message, intptr_t p1) {
       w->UserData = static_cast<uintptr_t>(p1);
       w->SetFocus();
       return true;
-    case WIDGET_DESTROY:
-      ReleaseRootFocus(w);
-      return true;
+    case WIDGET_DESTROY: ReleaseRootFocus(w); return true;
     case WIDGET_KEYUP:
       if (static_cast<uint32_t>(p1) == SCAN_ESCAPE) RemoveScreen(SCREEN_PROPERTIES);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -232,8 +219,8 @@ void editor_view::OpenColorDialog() {
     AddLabel(c.Less, x0 + 10, yc, u"<", 1.0f, WIDGET_ENABLED | WIDGET_VISIBLE);
     const widget* less = Widgets().Find(c.Less);
     AddLabel(c.More, x0 + 10 + (less ? less->Width : 0) + 140, yc, u">", 1.0f, WIDGET_ENABLED | WIDGET_VISIBLE);
-    AddFrame(c.Bar, kFrame, x0 + 25, yc + 10, kBarTrack, 25, kBarColour, kBarColour, 0,
-             WIDGET_ENABLED | WIDGET_VISIBLE, ColourBarProc);
+    AddFrame(c.Bar, kFrame, x0 + 25, yc + 10, kBarTrack, 25, kBarColour, kBarColour, 0, WIDGET_ENABLED | WIDGET_VISIBLE,
+             ColourBarProc);
     SetBarValue(c.Bar, (o->Colour >> c.Shift) & 0xFF);
     yc += 27;
   }

@@ -38,7 +38,7 @@ struct menu_item {
   int32_t Text;  // row of the text table
 };
 // Top to bottom.
-const menu_item kItems[] = {{kPlay, 5},        {kSave, 1},        {kLoad, 2},   {kClear, 3},
+const menu_item kItems[] = {{kPlay, 5},        {kSave, 1},         {kLoad, 2},   {kClear, 3},
                             {kBackground, 36}, {kPerspective, 55}, {kResume, 0}, {kExit, 4}};
 
 bool IsItem(uint32_t id) { return id >= kResume && id <= kPerspective; }

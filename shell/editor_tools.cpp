@@ -20,8 +20,8 @@ namespace {
 constexpr float kDepthPerPixel = 0.2f;
 constexpr float kDepthMargin = 0.5f;  // a lifted object stays this far inside the world's depth
 constexpr int32_t kUnitsPerStep = 15;
-constexpr float kStepAngle = 0.2617994f;  // 15 degrees
-constexpr float kUnitAngle = 0.01745329f;  // 1 degree
+constexpr float kStepAngle = 0.2617994f;     // 15 degrees
+constexpr float kUnitAngle = 0.01745329f;    // 1 degree
 constexpr float kWheelNotch = 0.008333334f;  // 1 / 120
 constexpr float kSmallestScale = 0.1f;
 

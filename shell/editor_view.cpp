@@ -39,32 +39,32 @@ constexpr int32_t kButtonStep = 18;  // object buttons stand this far apart, rig
 
 // The kinds offered on each palette page, in button order.
 const uint32_t kBricks[] = {
-    KIND_BRICK_01, KIND_BRICK_02, KIND_BRICK_03, KIND_BRICK_04, KIND_BRICK_05, KIND_BRICK_06,
-    KIND_BRICK_07, KIND_BRICK_08, KIND_BRICK_09,
+    KIND_BRICK_01, KIND_BRICK_02, KIND_BRICK_03, KIND_BRICK_04, KIND_BRICK_05,
+    KIND_BRICK_06, KIND_BRICK_07, KIND_BRICK_08, KIND_BRICK_09,
 };
 const uint32_t kSquares[] = {KIND_BRICK_0A, KIND_BRICK_0B, KIND_BRICK_0C};
 const uint32_t kBodyBricks[] = {
-    KIND_BRICK_11, KIND_MOVING_BRICK_12, KIND_MOVING_BRICK_13, KIND_MOVING_BRICK_14,
-    KIND_MOVING_BRICK_15, KIND_PENDULUM_16, KIND_PENDULUM_17, KIND_BRICK_18, KIND_BRICK_19,
+    KIND_BRICK_11,    KIND_MOVING_BRICK_12, KIND_MOVING_BRICK_13, KIND_MOVING_BRICK_14, KIND_MOVING_BRICK_15,
+    KIND_PENDULUM_16, KIND_PENDULUM_17,     KIND_BRICK_18,        KIND_BRICK_19,
 };
 const uint32_t kHardBricks[] = {
-    KIND_BRICK_21, KIND_BRICK_22, KIND_PENDULUM_23, KIND_BRICK_24, KIND_MOVING_BRICK_51,
-    KIND_MOVING_BRICK_52, KIND_PENDULUM_31,
+    KIND_BRICK_21,        KIND_BRICK_22,        KIND_PENDULUM_23, KIND_BRICK_24,
+    KIND_MOVING_BRICK_51, KIND_MOVING_BRICK_52, KIND_PENDULUM_31,
 };
 const uint32_t kBoxesAndCraft[] = {
-    KIND_STORAGE_41, KIND_STORAGE_42, KIND_STORAGE_43, KIND_BOMB, KIND_SCOUT_01, KIND_SCOUT_02,
-    KIND_FIGHTER_05, KIND_FIGHTER_06, KIND_CARRIER_03, KIND_CARRIER_04,
+    KIND_STORAGE_41, KIND_STORAGE_42, KIND_STORAGE_43, KIND_BOMB,       KIND_SCOUT_01,
+    KIND_SCOUT_02,   KIND_FIGHTER_05, KIND_FIGHTER_06, KIND_CARRIER_03, KIND_CARRIER_04,
 };
 const uint32_t kPlanetsAndAsteroids[] = {
-    KIND_BACKDROP_11, KIND_BACKDROP_12, KIND_BACKDROP_13, KIND_BACKDROP_14, KIND_BACKDROP_15,
-    KIND_BACKDROP_16, KIND_BACKDROP_21, KIND_BACKDROP_22,
+    KIND_BACKDROP_11, KIND_BACKDROP_12, KIND_BACKDROP_13, KIND_BACKDROP_14,
+    KIND_BACKDROP_15, KIND_BACKDROP_16, KIND_BACKDROP_21, KIND_BACKDROP_22,
 };
 const uint32_t kFog[] = {
     KIND_FOG_04, KIND_FOG_05, KIND_FOG_06, KIND_FOG_07, KIND_FOG_08, KIND_FOG_09,
 };
 const uint32_t kStarsAndFlares[] = {
-    KIND_BACKDROP_31, KIND_BACKDROP_32, KIND_BACKDROP_35, KIND_BACKDROP_36, KIND_BACKDROP_37,
-    KIND_BACKDROP_38, KIND_BACKDROP_39, KIND_BACKDROP_3B,
+    KIND_BACKDROP_31, KIND_BACKDROP_32, KIND_BACKDROP_35, KIND_BACKDROP_36,
+    KIND_BACKDROP_37, KIND_BACKDROP_38, KIND_BACKDROP_39, KIND_BACKDROP_3B,
 };
 const uint32_t kBigStars[] = {KIND_BACKDROP_33, KIND_BACKDROP_34, KIND_BACKDROP_3A};
 
@@ -77,8 +77,9 @@ constexpr palette_page Page(const uint32_t (&kinds)[N]) {
   return palette_page{kinds, N};
 }
 const palette_page kPages[EDITOR_LAST_PAGE + 1] = {
-    Page(kBricks),         Page(kSquares), Page(kBodyBricks),      Page(kHardBricks), Page(kBoxesAndCraft),
-    Page(kPlanetsAndAsteroids), Page(kFog),     Page(kStarsAndFlares), Page(kBigStars),
+    Page(kBricks),     Page(kSquares),        Page(kBodyBricks),
+    Page(kHardBricks), Page(kBoxesAndCraft),  Page(kPlanetsAndAsteroids),
+    Page(kFog),        Page(kStarsAndFlares), Page(kBigStars),
 };
 
 widget_system& Widgets() { return g_game_system->Widgets; }
@@ -89,8 +90,8 @@ const texture* Image(int32_t index) {
   return g_game_shell->Images[index];
 }
 
-void AddImageButton(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
-                    int32_t image, uintptr_t user_data = 0) {
+void AddImageButton(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height, int32_t image,
+                    uintptr_t user_data = 0) {
   AddImage(id, parent, x, y, width, height, Image(image), kShownClickable, user_data);
 }
 
@@ -106,10 +107,8 @@ bool Linkable(const game_object* o) {
     case CATEGORY_BALL:
     case CATEGORY_BRICK:
     case CATEGORY_CRAFT:
-    case CATEGORY_CARRIER:
-      return o->Body != nullptr;
-    default:
-      return false;
+    case CATEGORY_CARRIER: return o->Body != nullptr;
+    default: return false;
   }
 }
 
@@ -173,18 +172,11 @@ void OnButtonUp(editor_view& v, int32_t x, int32_t y) {
 
 void OnMouseMove(editor_view& v, int32_t x, int32_t y) {
   switch (v.Mode) {
-    case EDITOR_MODE_SELECT:
-      v.Select(PickInEditor(x, y));
-      break;
+    case EDITOR_MODE_SELECT: v.Select(PickInEditor(x, y)); break;
     case EDITOR_MODE_PLACE:
-    case EDITOR_MODE_MOVE:
-      v.MoveSelected(x, y);
-      break;
-    case EDITOR_MODE_ROTATE:
-      v.RotateSelected();
-      break;
-    default:
-      break;
+    case EDITOR_MODE_MOVE: v.MoveSelected(x, y); break;
+    case EDITOR_MODE_ROTATE: v.RotateSelected(); break;
+    default: break;
   }
   ShowCoordinates(v);
 }
@@ -206,23 +198,16 @@ void OnButtonPressed(editor_view& v, uint32_t id) {
         o->World->RemoveObject(o);
         v.Select(nullptr);
         break;
-      case EDITOR_MAKE_STATIC:
-        v.MakeStatic();
-        break;
-      case EDITOR_BODY_AGAIN:
-        v.RestoreBody();
-        break;
+      case EDITOR_MAKE_STATIC: v.MakeStatic(); break;
+      case EDITOR_BODY_AGAIN: v.RestoreBody(); break;
       case EDITOR_PROPERTIES:
         if (CategoryOf(o) == CATEGORY_DECORATION)
           v.OpenColorDialog();
         else
           v.OpenBonusDialog();
         break;
-      case EDITOR_LINK:
-        v.SetMode(EDITOR_MODE_LINK);
-        break;
-      default:
-        break;
+      case EDITOR_LINK: v.SetMode(EDITOR_MODE_LINK); break;
+      default: break;
     }
   }
 }
@@ -235,9 +220,7 @@ game_object* PickInEditor(int32_t x, int32_t y) {
   return static_cast<world_view_widget*>(w)->Pick(x, y);
 }
 
-bool CanMakeStatic(const game_object* o) {
-  return o && o->Body && o->Geom && !IsComposite(o->Geom);
-}
+bool CanMakeStatic(const game_object* o) { return o && o->Body && o->Geom && !IsComposite(o->Geom); }
 
 bool CanRestoreBody(const game_object* o) {
   return o && !o->Body && o->Geom && !IsComposite(o->Geom) && o->Template && o->Template->HasBody();
@@ -254,9 +237,7 @@ game_object* editor_view::SelectedObject() const { return object_handles::Resolv
 int32_t editor_view::SetMode(int32_t mode) {
   if (Mode >= EDITOR_MODE_PLACE && Mode <= EDITOR_MODE_LINK) Owner->ReleaseMouse();
   switch (mode) {
-    case EDITOR_MODE_SELECT:
-      Mode = mode;
-      return 0;
+    case EDITOR_MODE_SELECT: Mode = mode; return 0;
     case EDITOR_MODE_MOVE:
     case EDITOR_MODE_LINK:
       Owner->CaptureMouse();
@@ -274,15 +255,13 @@ int32_t editor_view::SetMode(int32_t mode) {
       game_object* placed = nullptr;
       if (g && g->World) {
         const input_system& in = g_game_system->Input;
-        const vector3 at =
-            ScreenToWorld(*g->World, static_cast<float>(in.CursorX), static_cast<float>(in.CursorY));
+        const vector3 at = ScreenToWorld(*g->World, static_cast<float>(in.CursorX), static_cast<float>(in.CursorY));
         placed = g->World->Spawn(g->World->Templates.Find(PlaceKind), at.X, at.Y, kPlayPlaneZ, 0);
       }
       Selected = placed ? placed->Handle : 0;
       return 0;
     }
-    default:
-      return 255;
+    default: return 255;
   }
 }
 
@@ -316,8 +295,8 @@ void editor_view::Select(game_object* object) {
   Selected = handle;
   if (!object || !object->World) return;
   const dReal* p = object->GetPosition();
-  const vector3 at = WorldToScreen(*object->World, static_cast<float>(p[0]), static_cast<float>(p[1]),
-                                   static_cast<float>(p[2]));
+  const vector3 at =
+      WorldToScreen(*object->World, static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]));
   const int32_t sx = static_cast<int32_t>(at.X), sy = static_cast<int32_t>(at.Y);
   int32_t x = sx + 8;
   const int32_t y = sy + 4;
@@ -374,8 +353,7 @@ int32_t EditorViewProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
     case WIDGET_NOTIFY:
       if (v && p1 == WIDGET_LBUTTONDOWN) OnButtonPressed(*v, static_cast<uint32_t>(p2));
       break;
-    default:
-      break;
+    default: break;
   }
   return WidgetProc(w, message, p1, p2);
 }
@@ -392,8 +370,7 @@ uint8_t game_shell::CreateEditorDialogs() {
   view.Height = sys.Video.Height;
   sys.Widgets.Add(view);
   AddScreenRoot(SCREEN_EDITOR, EditorViewProc);
-  AddPanelFrame(EDITOR_PALETTE, SCREEN_EDITOR, kPaletteX, kPaletteY, kPaletteWidth, kPaletteHeight,
-                PaletteFrameProc);
+  AddPanelFrame(EDITOR_PALETTE, SCREEN_EDITOR, kPaletteX, kPaletteY, kPaletteWidth, kPaletteHeight, PaletteFrameProc);
   text_widget label;
   SetUpText(label, EDITOR_COORDINATES, SCREEN_EDITOR, 600, 10, u" ", 0.5f, 0xFFFFFFFF, WIDGET_VISIBLE);
   sys.Widgets.Add(label);

@@ -75,12 +75,12 @@ class editor_view {
   void OpenBonusDialog();
   void OpenColorDialog();
 
-  widget* Owner;                      // the root SCREEN_EDITOR
+  widget* Owner;  // the root SCREEN_EDITOR
   int32_t Mode = EDITOR_MODE_SELECT;
-  uint32_t PlaceKind = 0;             // kind id place mode creates
-  uint32_t Selected = 0;              // handle of the selected object; 0 none
-  uint32_t Page = 0;                  // palette page shown
-  int32_t RotationAccumulator = 0;    // mouse units gathered and not yet turned
+  uint32_t PlaceKind = 0;           // kind id place mode creates
+  uint32_t Selected = 0;            // handle of the selected object; 0 none
+  uint32_t Page = 0;                // palette page shown
+  int32_t RotationAccumulator = 0;  // mouse units gathered and not yet turned
 };
 
 // The editor view of the open editor screen, or null.

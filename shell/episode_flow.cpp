@@ -33,8 +33,8 @@ bool LoadPlayableLevel(game_shell& shell) {
   for (; shell.CurrentLevel != end; ++shell.CurrentLevel) {
     if (shell.Game->LoadLevel(shell.CurrentLevel->File, shell.CurrentLevel->Package) == 0) return true;
     if (g_game_system) {
-      g_game_system->Console.Print(0, "Skipping level %s of episode %s: it cannot be loaded",
-                                   shell.CurrentLevel->File, shell.CurrentEpisode->Name);
+      g_game_system->Console.Print(0, "Skipping level %s of episode %s: it cannot be loaded", shell.CurrentLevel->File,
+                                   shell.CurrentEpisode->Name);
     }
   }
   return false;

@@ -120,8 +120,7 @@ int32_t EpisodeMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
         ReturnToMainMenu(SCREEN_EPISODES);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return MenuRootProc(w, message, p1, p2);
 }
@@ -143,8 +142,7 @@ int32_t BatMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return MenuRootProc(w, message, p1, p2);
 }

@@ -27,18 +27,10 @@ enum : uint16_t {
 };
 
 const text_keyword g_levels_ini_keywords[] = {
-    {u" ", ID_LITERAL, TEXT_LITERAL},
-    {u" ", ID_LITERAL, TEXT_SEPARATOR},
-    {u"\t", ID_LITERAL, TEXT_SEPARATOR},
-    {u"\r\n", ID_LINE_END, TEXT_LINE_END},
-    {u"\n", ID_LINE_END, TEXT_LINE_END},
-    {u";", ID_LINE_END, TEXT_LINE_END},
-    {u"=", ID_EQUALS, TEXT_TOKEN},
-    {u"//", ID_COMMENT, TEXT_LINE_COMMENT},
-    {u"Levels", ID_LEVELS, TEXT_TOKEN},
-    {u"{", ID_OPEN, TEXT_TOKEN},
-    {u"}", ID_CLOSE, TEXT_TOKEN},
-    {nullptr, 0, 0},
+    {u" ", ID_LITERAL, TEXT_LITERAL},      {u" ", ID_LITERAL, TEXT_SEPARATOR},     {u"\t", ID_LITERAL, TEXT_SEPARATOR},
+    {u"\r\n", ID_LINE_END, TEXT_LINE_END}, {u"\n", ID_LINE_END, TEXT_LINE_END},    {u";", ID_LINE_END, TEXT_LINE_END},
+    {u"=", ID_EQUALS, TEXT_TOKEN},         {u"//", ID_COMMENT, TEXT_LINE_COMMENT}, {u"Levels", ID_LEVELS, TEXT_TOKEN},
+    {u"{", ID_OPEN, TEXT_TOKEN},           {u"}", ID_CLOSE, TEXT_TOKEN},           {nullptr, 0, 0},
 };
 
 }  // namespace
@@ -111,10 +103,10 @@ uint8_t episode::LoadPicture(video_system& video) {
   // Not scaled: a larger picture is cut at the right and bottom, a smaller
   // one leaves transparent black.
   std::vector<uint32_t> pixels;
-  const bool made = video.Device != nullptr &&
-                    FitPicture(file.Data(), file.Size(), EPISODE_PICTURE_WIDTH, EPISODE_PICTURE_HEIGHT, 0,
-                               &pixels) == 0 &&
-                    video.Device->UpdateTexture(Picture, pixels.data()) == 0;
+  const bool made =
+      video.Device != nullptr &&
+      FitPicture(file.Data(), file.Size(), EPISODE_PICTURE_WIDTH, EPISODE_PICTURE_HEIGHT, 0, &pixels) == 0 &&
+      video.Device->UpdateTexture(Picture, pixels.data()) == 0;
   if (!made) {
     video_system::ReleaseTexture(Picture);
     Picture = nullptr;

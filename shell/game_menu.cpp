@@ -21,9 +21,7 @@ constexpr uint32_t kDecoration = 0xa05;
 
 int32_t GameMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
   switch (message) {
-    case WIDGET_CREATE:
-      MenuRootCreate(w);
-      break;
+    case WIDGET_CREATE: MenuRootCreate(w); break;
     case WIDGET_DESTROY:
       MenuRootDestroy(w);
       g_game_system->Video.CursorVisible = 0;
@@ -48,8 +46,7 @@ int32_t GameMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return WidgetProc(w, message, p1, p2);
 }

@@ -90,11 +90,8 @@ uint8_t game_shell::Init() {
     uint8_t (game_shell::*Run)();
   };
   const step first_steps[] = {
-      {10, &game_shell::InitSurfaces},
-      {10, &game_shell::InitFonts},
-      {5, nullptr},  // advances the bar only
-      {10, &game_shell::InitSounds},
-      {10, &game_shell::LoadEpisodes},
+      {10, &game_shell::InitSurfaces}, {10, &game_shell::InitFonts},    {5, nullptr},  // advances the bar only
+      {10, &game_shell::InitSounds},   {10, &game_shell::LoadEpisodes},
   };
   for (const step& s : first_steps) {
     dialog.PushRange(s.Share);
@@ -179,7 +176,7 @@ void game_shell::OnActivate(uint8_t active) {
   game_system& sys = System();
   if (active) {
     if (Game) Game->ClockRef = ClockMilliseconds();  // the inactive time is no play time
-    FrameCounter.GetDelta();  // the inactive time is not replayed
+    FrameCounter.GetDelta();                         // the inactive time is not replayed
     if (ActivateCounter.GetDelta() >= 1) sys.Audio.SetMusicVolume(sys.Config.MusicVolume);
   } else {
     sys.Audio.SetMusicVolume(MUSIC_VOLUME_INACTIVE);

@@ -127,26 +127,25 @@ class game_shell {
   uint8_t CreateOutroScreen();
   // Adds the eight-piece picture frame around (x, y, width, height) as image
   // widgets of `parent` with consecutive ids from `first_id`. 0.
-  uint8_t AddFrameDecoration(uint32_t first_id, uint32_t parent, int32_t x, int32_t y, int32_t width,
-                             int32_t height);
+  uint8_t AddFrameDecoration(uint32_t first_id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height);
   // Loads the twelve fragment cells that start at position `*order_index` of
   // the load order: a cell that fails ends its row of three, and the next row
   // goes on in the next unfilled entry. Leaves `*order_index` at the last
   // cell's position. 0.
   uint8_t LoadFragmentCells(size_t* order_index);
 
-  std::string GameDir;           // the executable's folder; the shell's files are read there
-  sync_reader FrameCounter;      // the 50 Hz counter that drives Frame
-  sync_reader ActivateCounter;   // a 50 Hz counter read only on activation
-  uint32_t TickCount = 0;        // world steps since start-up
-  game* Game = nullptr;          // owned; null before Init and after Deinit
-  players_list Players;          // the best scores of every episode
-  episode_array Episodes;        // the playable packages, in name order
-  episode* CurrentEpisode = nullptr;  // into Episodes
+  std::string GameDir;                  // the executable's folder; the shell's files are read there
+  sync_reader FrameCounter;             // the 50 Hz counter that drives Frame
+  sync_reader ActivateCounter;          // a 50 Hz counter read only on activation
+  uint32_t TickCount = 0;               // world steps since start-up
+  game* Game = nullptr;                 // owned; null before Init and after Deinit
+  players_list Players;                 // the best scores of every episode
+  episode_array Episodes;               // the playable packages, in name order
+  episode* CurrentEpisode = nullptr;    // into Episodes
   level_entry* CurrentLevel = nullptr;  // into CurrentEpisode's list
-  episode* EpisodePage = nullptr;     // first episode of the episode menu's page
-  uint32_t ChosenBat = 0;        // 1 the right bat picture, 0 the left
-  int32_t LastRank = -1;         // row of the last finished episode's score in its table; -1 none
+  episode* EpisodePage = nullptr;       // first episode of the episode menu's page
+  uint32_t ChosenBat = 0;               // 1 the right bat picture, 0 the left
+  int32_t LastRank = -1;                // row of the last finished episode's score in its table; -1 none
   std::vector<uint32_t> CursorSurface;  // 32 x 32 ARGB pointer image; empty before InitSurfaces
   texture* Images[IMAGE_COUNT] = {};    // owned; null where nothing was loaded
   font Fonts[1];

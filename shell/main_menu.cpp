@@ -50,8 +50,7 @@ void OnChoice(uint32_t id) {
       RemoveScreen(SCREEN_MAIN_MENU);
       if (g_game_shell) g_game_shell->CreateOutroScreen();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -61,12 +60,8 @@ int32_t MainMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
       MenuRootCreate(w);
       if (g_game_shell && g_game_shell->Game) g_game_shell->Game->SetState(GAME_RUNNING);
       break;
-    case WIDGET_DESTROY:
-      MenuRootDestroy(w);
-      break;
-    case WIDGET_LBUTTONDOWN:
-      ShootBackground(static_cast<int32_t>(p1), static_cast<int32_t>(p2));
-      break;
+    case WIDGET_DESTROY: MenuRootDestroy(w); break;
+    case WIDGET_LBUTTONDOWN: ShootBackground(static_cast<int32_t>(p1), static_cast<int32_t>(p2)); break;
     case WIDGET_NOTIFY: {
       const uint32_t sender = static_cast<uint32_t>(p2);
       if (p1 == WIDGET_LBUTTONDOWN) {
@@ -80,8 +75,8 @@ int32_t MainMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
     }
     case WIDGET_KEYUP: {
       const uint8_t* keys = g_game_system->Input.Keys;
-      if (static_cast<uint32_t>(p1) == SCAN_E && keys[SCAN_LEFT_SHIFT] == KEY_HELD && keys[SCAN_LEFT_CTRL] == KEY_HELD &&
-          g_game_shell && g_game_shell->Game) {
+      if (static_cast<uint32_t>(p1) == SCAN_E && keys[SCAN_LEFT_SHIFT] == KEY_HELD &&
+          keys[SCAN_LEFT_CTRL] == KEY_HELD && g_game_shell && g_game_shell->Game) {
         // The level editor on a new empty level.
         RemoveScreen(SCREEN_MAIN_MENU);
         g_game_shell->Game->NewLevel();
@@ -89,8 +84,7 @@ int32_t MainMenuProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return WidgetProc(w, message, p1, p2);
 }

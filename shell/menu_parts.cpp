@@ -27,8 +27,10 @@ int32_t ScreenHeight() { return g_game_system->Video.Height; }
 // One scout enters at a random point of one edge of the world box and turns toward a random heading.
 void SpawnMenuScout(world* w) {
   const float* box = w->Box;
-  float x = static_cast<float>(Rand()) * ((box[3] - kWallThickness) - (box[0] + kWallThickness)) / 32767.0f + (box[0] + kWallThickness);
-  float y = static_cast<float>(Rand()) * ((box[4] - kWallThickness) - (box[1] + kWallThickness)) / 32767.0f + (box[1] + kWallThickness);
+  float x = static_cast<float>(Rand()) * ((box[3] - kWallThickness) - (box[0] + kWallThickness)) / 32767.0f +
+            (box[0] + kWallThickness);
+  float y = static_cast<float>(Rand()) * ((box[4] - kWallThickness) - (box[1] + kWallThickness)) / 32767.0f +
+            (box[1] + kWallThickness);
   switch (RandIndex(4)) {
     case 0: x = box[0] + 0.64f; break;
     case 1: x = box[3] - 0.64f; break;
@@ -84,15 +86,15 @@ void AddFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width,
   Widgets().Add(frame);
 }
 
-void AddMenuFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
-                  uint32_t fill, uint32_t flags) {
+void AddMenuFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t fill,
+                  uint32_t flags) {
   AddFrame(id, parent, x, y, width, height, fill, fill, 0, flags, FrameWidgetProc);
 }
 
 void AddPanelFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
                    widget_proc proc) {
-  AddFrame(id, parent, x, y, width, height, MENU_FRAME_COLOUR, PANEL_BORDER_COLOUR, PANEL_BORDER_WIDTH,
-           kShownClickable, proc);
+  AddFrame(id, parent, x, y, width, height, MENU_FRAME_COLOUR, PANEL_BORDER_COLOUR, PANEL_BORDER_WIDTH, kShownClickable,
+           proc);
 }
 
 void SetUpText(text_widget& t, uint32_t id, uint32_t parent, int32_t x, int32_t y, const char16_t* text, float scale,
@@ -109,8 +111,8 @@ void SetUpText(text_widget& t, uint32_t id, uint32_t parent, int32_t x, int32_t 
   t.SetText(text);
 }
 
-void AddImage(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
-              const texture* texture, uint32_t flags, uintptr_t user_data) {
+void AddImage(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height, const texture* texture,
+              uint32_t flags, uintptr_t user_data) {
   image_widget picture;
   picture.Id = id;
   picture.ParentId = parent;
@@ -171,8 +173,10 @@ void MenuRootDestroy(widget* root) {
 }
 
 int32_t MenuRootProc(widget* root, uint32_t message, intptr_t p1, intptr_t p2) {
-  if (message == WIDGET_CREATE) MenuRootCreate(root);
-  else if (message == WIDGET_DESTROY) MenuRootDestroy(root);
+  if (message == WIDGET_CREATE)
+    MenuRootCreate(root);
+  else if (message == WIDGET_DESTROY)
+    MenuRootDestroy(root);
   return WidgetProc(root, message, p1, p2);
 }
 

@@ -30,8 +30,8 @@ void AddScreenRoot(uint32_t id, widget_proc proc);
 void AddFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t fill,
               uint32_t border, int32_t border_width, uint32_t flags, widget_proc proc);
 // A draggable frame of `fill` (border the same, width 0) with Flags `flags`.
-void AddMenuFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
-                  uint32_t fill, uint32_t flags);
+void AddMenuFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t fill,
+                  uint32_t flags);
 // A draggable, clickable panel of the menu colour in a white border of width 2.
 void AddPanelFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
                    widget_proc proc = FrameWidgetProc);
@@ -40,8 +40,8 @@ void AddPanelFrame(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w
 void SetUpText(text_widget& t, uint32_t id, uint32_t parent, int32_t x, int32_t y, const char16_t* text, float scale,
                uint32_t colour, uint32_t flags);
 // A picture of `texture` (not owned; null draws nothing), colour 0xFFFFFFFF.
-void AddImage(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height,
-              const texture* texture, uint32_t flags, uintptr_t user_data = 0);
+void AddImage(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t width, int32_t height, const texture* texture,
+              uint32_t flags, uintptr_t user_data = 0);
 // A clickable text button (font 0, Flags 5) whose size is forced to
 // `width` x `height` after its text is set; a null text gives an empty button.
 void AddTextButton(uint32_t id, uint32_t parent, int32_t x, int32_t y, const char16_t* text, float scale,

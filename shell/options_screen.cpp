@@ -141,8 +141,7 @@ int32_t OptionsProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
         ReturnToMainMenu(SCREEN_OPTIONS);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return MenuRootProc(w, message, p1, p2);
 }
@@ -164,13 +163,11 @@ uint8_t game_shell::CreateOptionsDialog() {
   AddLabel(kSoundLabel, kTextSound, cx - 90, cy - 185);
   AddArrow(kSoundDown, IMAGE_ARROW_LEFT, cx - 90, cy - 142);
   AddArrow(kSoundUp, IMAGE_ARROW_RIGHT, cx + 71, cy - 142);
-  AddMenuFrame(kSoundBar, kFrame, cx - 69, cy - 142, BarWidth(sys.Audio.SoundVolume), 48, kBarColour,
-               WIDGET_VISIBLE);
+  AddMenuFrame(kSoundBar, kFrame, cx - 69, cy - 142, BarWidth(sys.Audio.SoundVolume), 48, kBarColour, WIDGET_VISIBLE);
   AddLabel(kMusicLabel, kTextMusic, cx - 90, cy - 85);
   AddArrow(kMusicDown, IMAGE_ARROW_LEFT, cx - 90, cy - 42);
   AddArrow(kMusicUp, IMAGE_ARROW_RIGHT, cx + 71, cy - 42);
-  AddMenuFrame(kMusicBar, kFrame, cx - 69, cy - 42, BarWidth(sys.Audio.MusicVolume), 48, kBarColour,
-               WIDGET_VISIBLE);
+  AddMenuFrame(kMusicBar, kFrame, cx - 69, cy - 42, BarWidth(sys.Audio.MusicVolume), 48, kBarColour, WIDGET_VISIBLE);
   AddMenuButton(kBack, kFrame, cx - 90, cy + 25, kTextBack);
   AddFrameDecoration(kDecoration, kFrame, cx - 100, cy - 194, 200, 270);
   AddBadge(kBadge, SCREEN_OPTIONS);

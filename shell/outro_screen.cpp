@@ -27,11 +27,8 @@ int32_t OutroProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
       w->ReleaseMouse();
       break;
     case WIDGET_LBUTTONDOWN:
-    case WIDGET_KEYDOWN:
-      g_game_system->DestroyMainWindow();
-      break;
-    default:
-      break;
+    case WIDGET_KEYDOWN: g_game_system->DestroyMainWindow(); break;
+    default: break;
   }
   return WidgetProc(w, message, p1, p2);
 }

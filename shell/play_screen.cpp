@@ -47,20 +47,13 @@ struct capsule_key {
   uint32_t Kind;
 };
 constexpr capsule_key kCapsuleKeys[] = {
-    {SCAN_1, KIND_MODIFIER_INCREASE_BALL_SPEED},
-    {SCAN_2, KIND_MODIFIER_DECREASE_BALL_SPEED},
-    {SCAN_3, KIND_MODIFIER_INCREASE_BAT_SIZE},
-    {SCAN_4, KIND_MODIFIER_DECREASE_BAT_SIZE},
-    {SCAN_5, KIND_MODIFIER_BALL_BLADE},
-    {SCAN_6, KIND_MODIFIER_BIG_BALL},
-    {SCAN_7, KIND_MODIFIER_SMALL_BALL},
-    {SCAN_8, KIND_MODIFIER_BALL_CUBE},
-    {SCAN_9, KIND_MODIFIER_BALL_SPLIT},
-    {SCAN_0, KIND_MODIFIER_BALL_COMET},
-    {SCAN_R, KIND_MODIFIER_BAT_LAUNCHER},
-    {SCAN_S, KIND_MODIFIER_BALL_SATELLITE},
-    {SCAN_F, KIND_MODIFIER_BAT_FLAMETHROWER},
-    {SCAN_C, KIND_MODIFIER_BAT_CANNON},
+    {SCAN_1, KIND_MODIFIER_INCREASE_BALL_SPEED}, {SCAN_2, KIND_MODIFIER_DECREASE_BALL_SPEED},
+    {SCAN_3, KIND_MODIFIER_INCREASE_BAT_SIZE},   {SCAN_4, KIND_MODIFIER_DECREASE_BAT_SIZE},
+    {SCAN_5, KIND_MODIFIER_BALL_BLADE},          {SCAN_6, KIND_MODIFIER_BIG_BALL},
+    {SCAN_7, KIND_MODIFIER_SMALL_BALL},          {SCAN_8, KIND_MODIFIER_BALL_CUBE},
+    {SCAN_9, KIND_MODIFIER_BALL_SPLIT},          {SCAN_0, KIND_MODIFIER_BALL_COMET},
+    {SCAN_R, KIND_MODIFIER_BAT_LAUNCHER},        {SCAN_S, KIND_MODIFIER_BALL_SATELLITE},
+    {SCAN_F, KIND_MODIFIER_BAT_FLAMETHROWER},    {SCAN_C, KIND_MODIFIER_BAT_CANNON},
     {SCAN_M, KIND_MODIFIER_BAT_MAGNET},
 };
 
@@ -163,9 +156,7 @@ void EndTestPlay() {
 void EndBanner(play_state* s) {
   game_shell* shell = g_game_shell;
   switch (s->Mode) {
-    case PLAY_MODE_GET_READY:
-      s->SetMode(PLAY_MODE_PLAY);
-      break;
+    case PLAY_MODE_GET_READY: s->SetMode(PLAY_MODE_PLAY); break;
     case PLAY_MODE_LEVEL_COMPLETED:
       if (s->TestPlay) {
         EndTestPlay();
@@ -183,8 +174,7 @@ void EndBanner(play_state* s) {
         shell->NextLevel();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -210,14 +200,9 @@ void OnUpdate(play_state* s) {
           if (g_game_system->Input.Buttons[0] == KEY_HELD) b->OnMessage(OBJECT_FIRE_HELD, 0, 0);
         }
         break;
-      case GAME_LEVEL_COMPLETED:
-        s->SetMode(PLAY_MODE_LEVEL_COMPLETED);
-        break;
-      case GAME_OVER:
-        s->SetMode(PLAY_MODE_GAME_OVER);
-        break;
-      default:
-        break;
+      case GAME_LEVEL_COMPLETED: s->SetMode(PLAY_MODE_LEVEL_COMPLETED); break;
+      case GAME_OVER: s->SetMode(PLAY_MODE_GAME_OVER); break;
+      default: break;
     }
     return;
   }
@@ -335,8 +320,7 @@ int32_t PlayScreenProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
     case WIDGET_KEYUP:
       if (s) OnKeyUp(s, static_cast<uint32_t>(p1));
       break;
-    default:
-      break;
+    default: break;
   }
   return WidgetProc(w, message, p1, p2);
 }
@@ -385,7 +369,7 @@ uint8_t game_shell::CreateGameDialogs(uint32_t test_play) {
   sys.Widgets.Add(balls);
   if (sys.Config.VideoFlags & VIDEO_FRAME_RATE) {
     text_widget fps;
-  MakeText(fps, kFps, SCREEN_PLAY, WidenText("FPS: 00.00", buffer, 16), kHudColour, 0.7f);
+    MakeText(fps, kFps, SCREEN_PLAY, WidenText("FPS: 00.00", buffer, 16), kHudColour, 0.7f);
     fps.X = vw / 2 - fps.Width / 2;
     fps.Y = 10;
     sys.Widgets.Add(fps);

@@ -22,10 +22,10 @@ class play_state {
   // Leaves the current mode (taking its banner down) and enters `mode`.
   void SetMode(int32_t mode);
 
-  widget* Owner;                   // the root SCREEN_PLAY
+  widget* Owner;  // the root SCREEN_PLAY
   int32_t Mode = PLAY_MODE_PLAY;
-  int32_t Countdown = 0;           // rendered frames left in the mode
-  uint32_t TestPlay = 0;           // 1 when started from the level editor
+  int32_t Countdown = 0;  // rendered frames left in the mode
+  uint32_t TestPlay = 0;  // 1 when started from the level editor
 };
 
 // The play state of the open play screen, or null when there is none.

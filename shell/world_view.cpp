@@ -17,9 +17,7 @@ namespace {
 
 constexpr dReal kProbeRadius = 0.1;
 
-bool IsDecoration(const game_object* o) {
-  return o->Template && o->Template->Category() == CATEGORY_DECORATION;
-}
+bool IsDecoration(const game_object* o) { return o->Template && o->Template->Category() == CATEGORY_DECORATION; }
 
 }  // namespace
 
@@ -28,8 +26,12 @@ viewport3 DeviceViewport() {
   const video_system& video = g_game_system->Video;
   if (video.Sprite) {
     const sprite_viewport v = video.Sprite->Viewport();
-    return viewport3{static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Width),
-                     static_cast<float>(v.Height), 0.0f, 1.0f};
+    return viewport3{static_cast<float>(v.X),
+                     static_cast<float>(v.Y),
+                     static_cast<float>(v.Width),
+                     static_cast<float>(v.Height),
+                     0.0f,
+                     1.0f};
   }
   return viewport3{0.0f, 0.0f, static_cast<float>(video.Width), static_cast<float>(video.Height), 0.0f, 1.0f};
 }

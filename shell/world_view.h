@@ -26,8 +26,8 @@ class world_view_widget : public widget {
   // match in the grid's query order wins.
   game_object* Pick(int32_t x, int32_t y) const;
 
-  int32_t Parallax = 0;     // depth parallax of the drawing; 0 flat
-  world* World = nullptr;   // not owned
+  int32_t Parallax = 0;    // depth parallax of the drawing; 0 flat
+  world* World = nullptr;  // not owned
 };
 
 // The area the device draws into: the sprite's viewport, else the configured

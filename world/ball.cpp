@@ -15,17 +15,16 @@ namespace {
 
 struct ball_kind_row {
   int32_t Image;
-  bool Box;          // collision geom and mass are a box of Size
-  float GeomSize;    // sphere radius or box side
+  bool Box;        // collision geom and mass are a box of Size
+  float GeomSize;  // sphere radius or box side
   float MassSize;
   int32_t Damage;
 };
 
 // Indexed by kind - 1.
 const ball_kind_row kBallKinds[6] = {
-    {161, false, 0.13f, 0.13f, 1},  {162, false, 0.08f, 0.08f, 1},
-    {163, false, 0.22f, 0.13f, 1},  {164, true, 0.18f, 0.18f, 1},
-    {165, false, 0.13f, 0.13f, 255}, {165, false, 0.13f, 0.13f, 255},
+    {161, false, 0.13f, 0.13f, 1}, {162, false, 0.08f, 0.08f, 1},   {163, false, 0.22f, 0.13f, 1},
+    {164, true, 0.18f, 0.18f, 1},  {165, false, 0.13f, 0.13f, 255}, {165, false, 0.13f, 0.13f, 255},
 };
 
 bool ValidKind(int32_t kind) { return kind >= BALL_NORMAL && kind <= BALL_COMET; }
@@ -87,8 +86,7 @@ void ball::OnTick() {
   const float px = static_cast<float>(p[0]), py = static_cast<float>(p[1]);
   const float pz = static_cast<float>(p[2]);
   if (Kind == BALL_BLADE || Kind == BALL_COMET) {
-    SpawnRecipe(World, Kind == BALL_BLADE ? RECIPE_BLADE_TRAIL : RECIPE_COMET_TRAIL,
-                recipe_site(px, py));
+    SpawnRecipe(World, Kind == BALL_BLADE ? RECIPE_BLADE_TRAIL : RECIPE_COMET_TRAIL, recipe_site(px, py));
   }
   if (Satellites <= 0 || World == nullptr) return;
   object_vector found;

@@ -18,8 +18,7 @@ namespace {
 constexpr float kQuarterPi = 0.78539816f;
 
 const bat_template* BatTemplate(const object_template* t) {
-  return t != nullptr && t->GetType() == kTemplateBat ? static_cast<const bat_template*>(t)
-                                                      : nullptr;
+  return t != nullptr && t->GetType() == kTemplateBat ? static_cast<const bat_template*>(t) : nullptr;
 }
 
 int32_t ClampSize(int32_t level) {
@@ -102,8 +101,7 @@ void bat::Steer() {
       game_object* o = static_cast<game_object*>(dBodyGetData(held));
       if (o == nullptr) continue;
       const dReal* q = dBodyGetPosition(held);
-      World->MoveObject(o, static_cast<float>(q[0] + dx), static_cast<float>(q[1]),
-                        static_cast<float>(q[2]));
+      World->MoveObject(o, static_cast<float>(q[0] + dx), static_cast<float>(q[1]), static_cast<float>(q[2]));
     }
   }
   if (TiltTarget > kQuarterPi) TiltTarget = kQuarterPi;
@@ -132,33 +130,28 @@ intptr_t bat::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
       if (UpdateKeys()) Keys.Clear();
       game_object::OnMessage(message, p1, p2);
       return 0;
-    case OBJECT_HIT:
-      return 0;
-    case OBJECT_CONTACT:
-      return OnContact(reinterpret_cast<const dContact*>(p1), reinterpret_cast<game_object*>(p2));
+    case OBJECT_HIT: return 0;
+    case OBJECT_CONTACT: return OnContact(reinterpret_cast<const dContact*>(p1), reinterpret_cast<game_object*>(p2));
     case OBJECT_FIRE:
     case OBJECT_FIRE_HELD:
       Fire();
       game_object::OnMessage(message, p1, p2);
       return 0;
-    default:
-      game_object::OnMessage(message, p1, p2);
-      return 0;
+    default: game_object::OnMessage(message, p1, p2); return 0;
   }
 }
 
 intptr_t bat::OnContact(const dContact* contacts, game_object* other) {
   if (other == nullptr) return 0;
   const bool is_ball = other->GetType() == kTypeBall;
-  if (BatType == BAT_FLAT && is_ball && other->Body != nullptr && contacts != nullptr &&
-      Body != nullptr) {
+  if (BatType == BAT_FLAT && is_ball && other->Body != nullptr && contacts != nullptr && Body != nullptr) {
     dMass mass;
     dBodyGetMass(other->Body, &mass);
     const double x = contacts[0].geom.pos[0] - dBodyGetPosition(Body)[0];
     dBodyAddForce(other->Body, x * mass.mass * 100.0, 0, 0);
   }
-  if (Magnet != 0 && MagnetCooldown == 0 && is_ball && other->Body != nullptr &&
-      Body != nullptr && World != nullptr && dBodyGetNumJoints(other->Body) == 0) {
+  if (Magnet != 0 && MagnetCooldown == 0 && is_ball && other->Body != nullptr && Body != nullptr && World != nullptr &&
+      dBodyGetNumJoints(other->Body) == 0) {
     const dJointID j = dJointCreateBall(World->PhysicsWorld, nullptr);
     dJointAttach(j, Body, other->Body);
     const dReal* q = dBodyGetPosition(other->Body);
@@ -181,8 +174,8 @@ int32_t bat::Draw(sprite& target, float x, float y, float angle) {
     const sprite_vector scaling{s, s};
     const sprite_vector centre{hw * s, hh * s};
     const sprite_vector translation{x - hw * s, y - hh * s};
-    target.Draw(World != nullptr ? World->ImageTexture(Image) : nullptr, nullptr, scaling, &centre,
-                angle, translation, Colour);
+    target.Draw(World != nullptr ? World->ImageTexture(Image) : nullptr, nullptr, scaling, &centre, angle, translation,
+                Colour);
   }
   const bat_template* bt = BatTemplate(Template);
   const int32_t mounts[2] = {WeaponA, WeaponB};
@@ -202,8 +195,8 @@ int32_t bat::Draw(sprite& target, float x, float y, float angle) {
     const sprite_vector scaling{s, s};
     const sprite_vector centre{cx, cy};
     const sprite_vector translation{x - cx, y - cy};
-    target.Draw(World != nullptr ? World->ImageTexture(static_cast<int32_t>(image)) : nullptr,
-                nullptr, scaling, &centre, angle, translation, Colour);
+    target.Draw(World != nullptr ? World->ImageTexture(static_cast<int32_t>(image)) : nullptr, nullptr, scaling,
+                &centre, angle, translation, Colour);
   }
   target.End();
   return 0;
@@ -211,10 +204,10 @@ int32_t bat::Draw(sprite& target, float x, float y, float angle) {
 
 uint8_t bat::Save(record_writer& out) const {
   if (!out.WriteU32(1) || game_object::Save(out) != 0) return 255;
-  const bool ok = out.WriteU32(BatType) && out.WriteF32(TargetX) && out.WriteF32(TargetY) &&
-                  out.WriteF32(TiltTarget) && out.WriteU8(Magnet) && out.WriteI32(MagnetCooldown) &&
-                  out.WriteI32(SizeLevel) && out.WriteI32(WeaponA) && out.WriteI32(CooldownA) &&
-                  out.WriteI32(WeaponB) && out.WriteI32(CooldownB) && out.WriteI32(NextMount);
+  const bool ok = out.WriteU32(BatType) && out.WriteF32(TargetX) && out.WriteF32(TargetY) && out.WriteF32(TiltTarget) &&
+                  out.WriteU8(Magnet) && out.WriteI32(MagnetCooldown) && out.WriteI32(SizeLevel) &&
+                  out.WriteI32(WeaponA) && out.WriteI32(CooldownA) && out.WriteI32(WeaponB) &&
+                  out.WriteI32(CooldownB) && out.WriteI32(NextMount);
   return ok ? 0 : 255;
 }
 
@@ -228,8 +221,7 @@ uint8_t bat::Load(record_reader& in) {
   float tx = 0, ty = 0, tilt = 0;
   uint8_t magnet = 0;
   int32_t v[7] = {};
-  if (!in.ReadU32(&type) || !in.ReadF32(&tx) || !in.ReadF32(&ty) || !in.ReadF32(&tilt) ||
-      !in.ReadU8(&magnet)) {
+  if (!in.ReadU32(&type) || !in.ReadF32(&tx) || !in.ReadF32(&ty) || !in.ReadF32(&tilt) || !in.ReadU8(&magnet)) {
     return 255;
   }
   for (int32_t& x : v) {
@@ -237,8 +229,8 @@ uint8_t bat::Load(record_reader& in) {
   }
   // The targets are points the bat steers to; the tilt is clamped where it is used.
   const bool targets_in_reach = World != nullptr && World->InReach(tx, ty, kPlayPlaneZ);
-  if (type > BAT_FLAT || !targets_in_reach || !std::isfinite(tilt) || v[1] < kBatMinSize ||
-      v[1] > kBatMaxSize || !ValidWeapon(v[2]) || !ValidWeapon(v[4]) || (v[6] != 0 && v[6] != 1)) {
+  if (type > BAT_FLAT || !targets_in_reach || !std::isfinite(tilt) || v[1] < kBatMinSize || v[1] > kBatMaxSize ||
+      !ValidWeapon(v[2]) || !ValidWeapon(v[4]) || (v[6] != 0 && v[6] != 1)) {
     return 255;
   }
   BatType = type;

@@ -47,8 +47,7 @@ void bat::FireFlame(float muzzle_x, int32_t phase_tick, bool sound) {
   if (f != nullptr) {
     // Pushed along the bat's own axes before it takes a turn of its own.
     f->SetRotation(GetRotation());
-    const float sway =
-        (std::sin(static_cast<float>(phase_tick & 63) * kTwoPi / 128.0f) - 0.5f) * 0.2f;
+    const float sway = (std::sin(static_cast<float>(phase_tick & 63) * kTwoPi / 128.0f) - 0.5f) * 0.2f;
     if (f->Body != nullptr) dBodyAddRelForce(f->Body, sway, 0.4, 0);
     SetRandomRotation(f);
     f->Image = static_cast<int32_t>(103 + RandIndex(2));

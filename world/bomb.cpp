@@ -11,18 +11,14 @@
 #include "world/spawn_recipes.h"
 #include "world/world.h"
 
-game_object* CreateBomb(const object_template* tmpl, world* w, uint32_t) {
-  return NewObject<bomb>(tmpl, w);
-}
+game_object* CreateBomb(const object_template* tmpl, world* w, uint32_t) { return NewObject<bomb>(tmpl, w); }
 
 uint8_t bomb::Save(record_writer& out) const { return SaveVersioned(out); }
 uint8_t bomb::Load(record_reader& in) { return LoadVersioned(in); }
 
 intptr_t bomb::OnMessage(int32_t message, intptr_t, intptr_t) {
   switch (message) {
-    case OBJECT_CONTACT:
-      OnMessage(OBJECT_HIT, 0, 0);
-      break;
+    case OBJECT_CONTACT: OnMessage(OBJECT_HIT, 0, 0); break;
     case OBJECT_HIT:
       if (State != STATE_DYING) Light();
       break;
@@ -33,8 +29,7 @@ intptr_t bomb::OnMessage(int32_t message, intptr_t, intptr_t) {
         if (Tick == kFuseSteps) Blast();
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return 0;
 }
@@ -83,6 +78,6 @@ void bomb::Blast() {
   }
   found.FreeBuffer();
 
-  PlayWorldSound3D(World, SOUND_EXPLOSION1 + RandIndex(2), static_cast<float>(px),
-                   static_cast<float>(py), static_cast<float>(pz), 1);
+  PlayWorldSound3D(World, SOUND_EXPLOSION1 + RandIndex(2), static_cast<float>(px), static_cast<float>(py),
+                   static_cast<float>(pz), 1);
 }

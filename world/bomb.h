@@ -11,7 +11,7 @@
 class bomb : public game_object {
  public:
   static constexpr int32_t kFuseSteps = 20;
-  static constexpr float kHitMargin = 0.35f;   // around the bounds, x and y
+  static constexpr float kHitMargin = 0.35f;  // around the bounds, x and y
   static constexpr float kPushMargin = 0.6f;
 
   uint32_t GetType() const override { return kTypeBomb; }

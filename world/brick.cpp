@@ -147,8 +147,7 @@ intptr_t storage::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
     const recipe_site at(static_cast<float>(p[0]), static_cast<float>(p[1]));
     SpawnRecipe(World, RECIPE_STORAGE_SMOKE, at);
     if (RandIndex(3) == 0) SpawnRecipe(World, RECIPE_STORAGE_SPARK, at);
-  } else if (message == OBJECT_HIT && State != STATE_DYING &&
-             static_cast<int64_t>(Damage) + p1 >= HitPoints()) {
+  } else if (message == OBJECT_HIT && State != STATE_DYING && static_cast<int64_t>(Damage) + p1 >= HitPoints()) {
     const dReal* p = GetPosition();
     const float x = static_cast<float>(p[0]), y = static_cast<float>(p[1]);
     const float z = static_cast<float>(p[2]);
@@ -189,10 +188,9 @@ game_object* storage::Clone() const {
 // Moving bricks.
 
 intptr_t moving_brick::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
-  const moving_brick_template* t =
-      Template != nullptr && Template->GetType() == kTemplateMovingBrick
-          ? static_cast<const moving_brick_template*>(Template)
-          : nullptr;
+  const moving_brick_template* t = Template != nullptr && Template->GetType() == kTemplateMovingBrick
+                                       ? static_cast<const moving_brick_template*>(Template)
+                                       : nullptr;
   const bool along_x = t != nullptr && t->AlongX != 0;
   if (Body != nullptr && message == OBJECT_CONTACT) {
     Speed = -Speed;

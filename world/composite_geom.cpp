@@ -12,17 +12,14 @@ struct composite_data {
 
 int g_composite_class = -1;
 
-composite_data* Data(dGeomID geom) {
-  return static_cast<composite_data*>(dGeomGetClassData(geom));
-}
+composite_data* Data(dGeomID geom) { return static_cast<composite_data*>(dGeomGetClassData(geom)); }
 
 int CollideComposite(dGeomID o1, dGeomID o2, int flags, dContactGeom* contact, int skip) {
   const composite_data* data = Data(o1);
   const int cap = flags & 0xFFFF;
   int n = 0;
   for (int i = 0; i < data->Count && n < cap; ++i) {
-    dContactGeom* out =
-        reinterpret_cast<dContactGeom*>(reinterpret_cast<char*>(contact) + n * skip);
+    dContactGeom* out = reinterpret_cast<dContactGeom*>(reinterpret_cast<char*>(contact) + n * skip);
     const int got = dCollide(data->Members[i], o2, (flags & ~0xFFFF) | (cap - n), out, skip);
     // Contact handlers compare geoms with their objects' geoms, not with members.
     for (int k = 0; k < got; ++k) {
@@ -64,9 +61,8 @@ void DestroyComposite(dGeomID geom) {
 bool Finite(dReal v) { return std::isfinite(static_cast<double>(v)); }
 
 bool ValidMember(const composite_member& m) {
-  return Finite(m.SizeX) && Finite(m.SizeY) && Finite(m.SizeZ) && m.SizeX > 0 && m.SizeY > 0 &&
-         m.SizeZ > 0 && Finite(m.OffsetX) && Finite(m.OffsetY) && Finite(m.OffsetZ) &&
-         Finite(m.AngleZ);
+  return Finite(m.SizeX) && Finite(m.SizeY) && Finite(m.SizeZ) && m.SizeX > 0 && m.SizeY > 0 && m.SizeZ > 0 &&
+         Finite(m.OffsetX) && Finite(m.OffsetY) && Finite(m.OffsetZ) && Finite(m.AngleZ);
 }
 
 void PlaceMember(dGeomID member, dBodyID body, const composite_member& m) {
@@ -103,8 +99,7 @@ bool CompositeRegisterClass() {
 }
 
 dGeomID CompositeCreate(dBodyID body, const composite_member* members, int count) {
-  if (g_composite_class < 0 || body == nullptr || members == nullptr || count < 1 ||
-      count > kCompositeMaxMembers) {
+  if (g_composite_class < 0 || body == nullptr || members == nullptr || count < 1 || count > kCompositeMaxMembers) {
     return nullptr;
   }
   for (int i = 0; i < count; ++i) {

@@ -25,7 +25,7 @@ class fighter : public game_object {
   intptr_t OnMessage(int32_t message, intptr_t p1, intptr_t p2) override;
   game_object* Clone() const override;
 
-  float WantedHeading = 0;  // radians
+  float WantedHeading = 0;   // radians
   int32_t FireCooldown = 0;  // ticks; only scouts fire
   int32_t Thrusting = 0;     // 0 or 1
 

@@ -19,15 +19,9 @@ game_object* CreateIdle(const object_template* tmpl, world* w) {
 
 }  // namespace
 
-game_object* CreateStar(const object_template* tmpl, world* w, uint32_t) {
-  return CreateIdle<star>(tmpl, w);
-}
-game_object* CreateFog(const object_template* tmpl, world* w, uint32_t) {
-  return CreateIdle<fog>(tmpl, w);
-}
-game_object* CreateBackdrop(const object_template* tmpl, world* w, uint32_t) {
-  return CreateIdle<backdrop>(tmpl, w);
-}
+game_object* CreateStar(const object_template* tmpl, world* w, uint32_t) { return CreateIdle<star>(tmpl, w); }
+game_object* CreateFog(const object_template* tmpl, world* w, uint32_t) { return CreateIdle<fog>(tmpl, w); }
+game_object* CreateBackdrop(const object_template* tmpl, world* w, uint32_t) { return CreateIdle<backdrop>(tmpl, w); }
 
 uint8_t star::Save(record_writer& out) const { return SaveVersioned(out); }
 uint8_t star::Load(record_reader& in) { return LoadVersioned(in); }
@@ -45,9 +39,7 @@ intptr_t star::OnMessage(int32_t message, intptr_t, intptr_t) {
       Tick = 0;
       UpdateKeys();
       break;
-    case OBJECT_HIT:
-      State = STATE_FINISHED;
-      break;
+    case OBJECT_HIT: State = STATE_FINISHED; break;
     case OBJECT_TICK:
       Tick += 1;
       if (State == STATE_DYING) {
@@ -58,8 +50,7 @@ intptr_t star::OnMessage(int32_t message, intptr_t, intptr_t) {
         Twinkle();
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return 0;
 }

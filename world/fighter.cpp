@@ -62,8 +62,7 @@ game_object* fighter::Clone() const {
 
 uint8_t fighter::Save(record_writer& out) const {
   if (!out.WriteU32(1) || game_object::Save(out) != 0) return 255;
-  const bool ok = out.WriteF32(WantedHeading) && out.WriteI32(FireCooldown) &&
-                  out.WriteI32(Thrusting);
+  const bool ok = out.WriteF32(WantedHeading) && out.WriteI32(FireCooldown) && out.WriteI32(Thrusting);
   return ok ? 0 : 255;
 }
 
@@ -159,11 +158,8 @@ intptr_t fighter::OnMessage(int32_t message, intptr_t, intptr_t p2) {
     case OBJECT_HIT:
       if (State != STATE_DYING) Explode();
       return 0;
-    case OBJECT_ROTATED:
-      WantedHeading = Heading();
-      return 0;
-    default:
-      return 0;
+    case OBJECT_ROTATED: WantedHeading = Heading(); return 0;
+    default: return 0;
   }
 }
 

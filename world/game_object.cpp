@@ -21,9 +21,9 @@ bool IsTurnAboutZ(const float r[12]) {
   }
   const float tol = 1e-3f;
   const float c = r[0], s = r[4];
-  return std::fabs(c * c + s * s - 1.0f) < tol && std::fabs(r[5] - c) < tol &&
-         std::fabs(r[1] + s) < tol && std::fabs(r[10] - 1.0f) < tol && std::fabs(r[2]) < tol &&
-         std::fabs(r[6]) < tol && std::fabs(r[8]) < tol && std::fabs(r[9]) < tol;
+  return std::fabs(c * c + s * s - 1.0f) < tol && std::fabs(r[5] - c) < tol && std::fabs(r[1] + s) < tol &&
+         std::fabs(r[10] - 1.0f) < tol && std::fabs(r[2]) < tol && std::fabs(r[6]) < tol && std::fabs(r[8]) < tol &&
+         std::fabs(r[9]) < tol;
 }
 
 // Ticks a level may store: every class counts its tick up by one or two per
@@ -87,8 +87,7 @@ void game_object::DestroyBody() {
 
 void game_object::CreateBody() {
   DestroyBody();
-  if (Template == nullptr || !Template->HasBody() || World == nullptr ||
-      World->PhysicsWorld == nullptr) {
+  if (Template == nullptr || !Template->HasBody() || World == nullptr || World->PhysicsWorld == nullptr) {
     return;
   }
   const object_template& t = *Template;
@@ -199,8 +198,7 @@ bool game_object::UpdateKeys() {
   // a whole int32 range apart.
   float t = 0.0f;
   if (hi->Tick != lo->Tick) {
-    t = static_cast<float>(int64_t{Tick} - lo->Tick) /
-        static_cast<float>(int64_t{hi->Tick} - lo->Tick);
+    t = static_cast<float>(int64_t{Tick} - lo->Tick) / static_cast<float>(int64_t{hi->Tick} - lo->Tick);
   }
   uint32_t colour = 0;
   for (int shift = 24; shift >= 0; shift -= 8) {
@@ -241,15 +239,13 @@ uint8_t game_object::Save(record_writer& out) const {
   const dReal* p = GetPosition();
   const dReal* r = GetRotation();
   // The body and geom words only say whether there is one.
-  bool ok = out.WriteU32(1) && out.WriteU32(Body != nullptr ? 1 : 0) &&
-            out.WriteU32(Geom != nullptr ? 1 : 0);
+  bool ok = out.WriteU32(1) && out.WriteU32(Body != nullptr ? 1 : 0) && out.WriteU32(Geom != nullptr ? 1 : 0);
   for (int i = 0; ok && i < 3; ++i) ok = out.WriteF32(static_cast<float>(p[i]));
   for (int i = 0; ok && i < 12; ++i) {
     ok = out.WriteF32((i & 3) == 3 ? 0.0f : static_cast<float>(r[i]));
   }
-  ok = ok && out.WriteI32(State) && out.WriteI32(Image) && out.WriteU32(Colour) &&
-       out.WriteF32(Scale) && out.WriteI32(Tick) &&
-       out.WriteU32(static_cast<uint32_t>(Keys.Size()));
+  ok = ok && out.WriteI32(State) && out.WriteI32(Image) && out.WriteU32(Colour) && out.WriteF32(Scale) &&
+       out.WriteI32(Tick) && out.WriteU32(static_cast<uint32_t>(Keys.Size()));
   for (const key_frame* k = Keys.Begin(); ok && k != Keys.End(); ++k) {
     ok = out.WriteU32(k->Colour) && out.WriteF32(k->Scale) && out.WriteI32(k->Tick);
   }
@@ -290,8 +286,8 @@ uint8_t game_object::Load(record_reader& in) {
   int32_t state = 0, image = 0, tick = 0;
   uint32_t colour = 0, count = 0;
   float scale = 0;
-  if (!in.ReadI32(&state) || !in.ReadI32(&image) || !in.ReadU32(&colour) ||
-      !in.ReadF32(&scale) || !in.ReadI32(&tick) || !in.ReadU32(&count)) {
+  if (!in.ReadI32(&state) || !in.ReadI32(&image) || !in.ReadU32(&colour) || !in.ReadF32(&scale) || !in.ReadI32(&tick) ||
+      !in.ReadU32(&count)) {
     return 255;
   }
   if (image < 0 || image >= kImageCount || !SaneScale(scale) || !SaneTick(tick)) return 255;

@@ -83,16 +83,16 @@ class game_object {
   // True when construction could take a handle; objects without one are deleted at once.
   bool HasHandle() const { return Handle != 0; }
 
-  uint32_t Handle = 0;  // 1-based handle (object_handles.h)
+  uint32_t Handle = 0;          // 1-based handle (object_handles.h)
   game_object* Prev = nullptr;  // links of the world's object list
   game_object* Next = nullptr;
   const object_template* Template = nullptr;  // not owned
   world* World = nullptr;                     // not owned
   dBodyID Body = nullptr;                     // owned
   dGeomID Geom = nullptr;                     // owned: box, sphere or composite
-  float Bounds[6] = {};  // min x, max x, min y, max y, min z, max z
+  float Bounds[6] = {};                       // min x, max x, min y, max y, min z, max z
   int32_t State = STATE_ACTIVE;
-  int32_t Image = 0;            // index into the image table
+  int32_t Image = 0;             // index into the image table
   uint32_t Colour = 0xFFFFFFFF;  // ARGB multiplied into the sprite
   float Scale = 1.0f;
   int32_t Tick = 0;

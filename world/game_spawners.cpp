@@ -19,25 +19,32 @@ namespace {
 
 // Kinds a box towed by a fighter of side 0 may hold.
 const uint32_t g_towed_modifiers_good[18] = {
-    KIND_MODIFIER_DECREASE_BALL_SPEED, KIND_MODIFIER_DECREASE_BALL_SPEED,
-    KIND_MODIFIER_INCREASE_BAT_SIZE,   KIND_MODIFIER_INCREASE_BAT_SIZE,
-    KIND_MODIFIER_BAT_MAGNET,          KIND_MODIFIER_BAT_MAGNET,
-    KIND_MODIFIER_BALL_SPLIT,          KIND_MODIFIER_BALL_SPLIT,
-    KIND_MODIFIER_BALL_SATELLITE,      KIND_MODIFIER_BALL_SATELLITE,
-    KIND_MODIFIER_EXTRA_BALL,          KIND_MODIFIER_BAT_CANNON,
-    KIND_MODIFIER_BIG_BALL,            KIND_MODIFIER_BIG_BALL,
-    KIND_MODIFIER_BALL_BLADE,          KIND_MODIFIER_BALL_COMET,
-    KIND_MODIFIER_BAT_LAUNCHER,        KIND_MODIFIER_BAT_FLAMETHROWER,
+    KIND_MODIFIER_DECREASE_BALL_SPEED,
+    KIND_MODIFIER_DECREASE_BALL_SPEED,
+    KIND_MODIFIER_INCREASE_BAT_SIZE,
+    KIND_MODIFIER_INCREASE_BAT_SIZE,
+    KIND_MODIFIER_BAT_MAGNET,
+    KIND_MODIFIER_BAT_MAGNET,
+    KIND_MODIFIER_BALL_SPLIT,
+    KIND_MODIFIER_BALL_SPLIT,
+    KIND_MODIFIER_BALL_SATELLITE,
+    KIND_MODIFIER_BALL_SATELLITE,
+    KIND_MODIFIER_EXTRA_BALL,
+    KIND_MODIFIER_BAT_CANNON,
+    KIND_MODIFIER_BIG_BALL,
+    KIND_MODIFIER_BIG_BALL,
+    KIND_MODIFIER_BALL_BLADE,
+    KIND_MODIFIER_BALL_COMET,
+    KIND_MODIFIER_BAT_LAUNCHER,
+    KIND_MODIFIER_BAT_FLAMETHROWER,
 };
 // Kinds a box towed by a fighter of side 1 may hold.
 const uint32_t g_towed_modifiers_bad[6] = {
-    KIND_MODIFIER_INCREASE_BALL_SPEED, KIND_MODIFIER_INCREASE_BALL_SPEED,
-    KIND_MODIFIER_DECREASE_BAT_SIZE,   KIND_MODIFIER_DECREASE_BAT_SIZE,
-    KIND_MODIFIER_SMALL_BALL,          KIND_MODIFIER_BALL_CUBE,
+    KIND_MODIFIER_INCREASE_BALL_SPEED, KIND_MODIFIER_INCREASE_BALL_SPEED, KIND_MODIFIER_DECREASE_BAT_SIZE,
+    KIND_MODIFIER_DECREASE_BAT_SIZE,   KIND_MODIFIER_SMALL_BALL,          KIND_MODIFIER_BALL_CUBE,
 };
 
-const uint32_t kCraftChoices[5] = {KIND_SCOUT_01, KIND_SCOUT_02, KIND_FIGHTER_05, KIND_FIGHTER_05,
-                                   KIND_FIGHTER_06};
+const uint32_t kCraftChoices[5] = {KIND_SCOUT_01, KIND_SCOUT_02, KIND_FIGHTER_05, KIND_FIGHTER_05, KIND_FIGHTER_06};
 
 float BackdropDepth() { return 3.9f + static_cast<float>(Rand()) * 3.1f / 32767.0f; }
 
@@ -45,8 +52,7 @@ float BackdropDepth() { return 3.9f + static_cast<float>(Rand()) * 3.1f / 32767.
 void Tow(world* w, fighter* f, bool good, float x, float y) {
   game_object* const box = SpawnKindAt(w, KIND_STORAGE_43, x, y, kPlayPlaneZ);
   if (box == nullptr) return;
-  const uint32_t stored = good ? g_towed_modifiers_good[RandIndex(18)]
-                               : g_towed_modifiers_bad[RandIndex(6)];
+  const uint32_t stored = good ? g_towed_modifiers_good[RandIndex(18)] : g_towed_modifiers_bad[RandIndex(6)];
   if (box->GetType() == kTypeStorage) static_cast<storage*>(box)->StoredKind = stored;
   if (f->Body == nullptr || box->Body == nullptr) return;
   const dReal* a = f->GetPosition();

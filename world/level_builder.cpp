@@ -52,10 +52,10 @@ bool JoinBall(world& w, game_object* a, game_object* b, float x, float y) {
   return true;
 }
 
-bool JoinHinge(world& w, game_object* a, game_object* b, float x, float y, float lo_stop,
-               float hi_stop, float bounce, float stop_cfm) {
-  if (!Joinable(a, b) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(lo_stop) ||
-      !std::isfinite(hi_stop) || !std::isfinite(bounce) || !std::isfinite(stop_cfm)) {
+bool JoinHinge(world& w, game_object* a, game_object* b, float x, float y, float lo_stop, float hi_stop, float bounce,
+               float stop_cfm) {
+  if (!Joinable(a, b) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(lo_stop) || !std::isfinite(hi_stop) ||
+      !std::isfinite(bounce) || !std::isfinite(stop_cfm)) {
     return false;
   }
   const dJointID j = dJointCreateHinge(w.PhysicsWorld, nullptr);

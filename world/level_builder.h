@@ -24,5 +24,5 @@ bool SetStoredKind(game_object* box, uint32_t kind);
 bool JoinBall(world& w, game_object* a, game_object* b, float x, float y);
 // A hinge about z between `a` and `b` anchored at (x, y) with its stops
 // (radians), bounce and stop constraint force mixing. False as for JoinBall.
-bool JoinHinge(world& w, game_object* a, game_object* b, float x, float y, float lo_stop,
-               float hi_stop, float bounce, float stop_cfm);
+bool JoinHinge(world& w, game_object* a, game_object* b, float x, float y, float lo_stop, float hi_stop, float bounce,
+               float stop_cfm);

@@ -37,18 +37,16 @@ const char* JointName(int type) {
 
 std::string DumpWorld(const world& w) {
   std::string out;
-  Append(&out, "box %.4f %.4f %.4f  %.4f %.4f %.4f\n", w.Box[0], w.Box[1], w.Box[2], w.Box[3],
-         w.Box[4], w.Box[5]);
-  Append(&out, "grid cells %d x %d x %d of %.4f\n", w.Grid.Counts[0], w.Grid.Counts[1],
-         w.Grid.Counts[2], w.Grid.CellSize[0]);
+  Append(&out, "box %.4f %.4f %.4f  %.4f %.4f %.4f\n", w.Box[0], w.Box[1], w.Box[2], w.Box[3], w.Box[4], w.Box[5]);
+  Append(&out, "grid cells %d x %d x %d of %.4f\n", w.Grid.Counts[0], w.Grid.Counts[1], w.Grid.Counts[2],
+         w.Grid.CellSize[0]);
   Append(&out, "objects %u\n", w.Objects.Count());
   int index = 0;
   for (const game_object* o = w.Objects.Begin(); o != w.Objects.End(); o = o->Next, ++index) {
     const dReal* p = o->GetPosition();
-    Append(&out, "%4d kind 0x%03x type 0x%04x at %.4f %.4f %.4f heading %.4f state %d image %d%s%s\n",
-           index, o->Template != nullptr ? o->Template->KindId : 0, o->GetType(), p[0], p[1], p[2],
-           o->Heading() + 0.0f, o->State, o->Image, o->Body != nullptr ? " body" : "",
-           o->Geom != nullptr ? " geom" : "");
+    Append(&out, "%4d kind 0x%03x type 0x%04x at %.4f %.4f %.4f heading %.4f state %d image %d%s%s\n", index,
+           o->Template != nullptr ? o->Template->KindId : 0, o->GetType(), p[0], p[1], p[2], o->Heading() + 0.0f,
+           o->State, o->Image, o->Body != nullptr ? " body" : "", o->Geom != nullptr ? " geom" : "");
   }
   // Each joint once, found from the bodies in list order.
   std::string joints;
@@ -74,8 +72,8 @@ std::string DumpWorld(const world& w) {
           std::snprintf(ends[e], sizeof(ends[e]), "%d", at);
         }
       }
-      Append(&joints, "%4d %s %s - %s anchor %.4f %.4f %.4f\n", count++, JointName(type), ends[0],
-             ends[1], a[0], a[1], a[2]);
+      Append(&joints, "%4d %s %s - %s anchor %.4f %.4f %.4f\n", count++, JointName(type), ends[0], ends[1], a[0], a[1],
+             a[2]);
     }
   }
   seen.FreeBuffer();

@@ -154,8 +154,7 @@ bool JointGroupsFit(const world& w, const joint_vector& joints) {
 
 bool SaveJoint(const world& w, record_writer& out, dJointID j) {
   const int type = dJointGetType(j);
-  if (!out.WriteU32(IndexOfBody(w, dJointGetBody(j, 0))) ||
-      !out.WriteU32(IndexOfBody(w, dJointGetBody(j, 1))) ||
+  if (!out.WriteU32(IndexOfBody(w, dJointGetBody(j, 0))) || !out.WriteU32(IndexOfBody(w, dJointGetBody(j, 1))) ||
       !out.WriteU32(static_cast<uint32_t>(type))) {
     return false;
   }
@@ -198,17 +197,15 @@ bool SaneCamera(const float entries[16]) {
   matrix4 m;
   for (int i = 0; i < 16; ++i) (&m.M[0][0])[i] = entries[i];
   matrix4 inverse;
-  return EntriesWithin(m, kMaxCameraEntry) && MatrixInverse(m, &inverse) &&
-         EntriesWithin(inverse, kMaxCameraEntry);
+  return EntriesWithin(m, kMaxCameraEntry) && MatrixInverse(m, &inverse) && EntriesWithin(inverse, kMaxCameraEntry);
 }
 
 bool SaneHinge(const float axis[3], const float params[4]) {
-  const double length = std::sqrt(double{axis[0]} * axis[0] + double{axis[1]} * axis[1] +
-                                  double{axis[2]} * axis[2]);
+  const double length = std::sqrt(double{axis[0]} * axis[0] + double{axis[1]} * axis[1] + double{axis[2]} * axis[2]);
   return length >= kMinAxisLength && length <= kMaxAxisLength &&
          InRecordRange(params[0], -kMaxHingeStop, kMaxHingeStop) &&
-         InRecordRange(params[1], -kMaxHingeStop, kMaxHingeStop) &&
-         InRecordRange(params[2], 0.0f, 1.0f) && InRecordRange(params[3], 0.0f, kMaxStopCfm);
+         InRecordRange(params[1], -kMaxHingeStop, kMaxHingeStop) && InRecordRange(params[2], 0.0f, 1.0f) &&
+         InRecordRange(params[3], 0.0f, kMaxStopCfm);
 }
 
 // The body of the object at a 0-based position; index 0 is the static environment.
@@ -290,8 +287,8 @@ uint8_t LoadObject(world& w, record_reader& in) {
 }  // namespace
 
 uint8_t SaveWorld(const world& w, record_writer& out) {
-  if (!out.WriteU32(kVersion) || !WriteFloats(out, w.Box, 6) ||
-      !WriteFloats(out, &w.View.M[0][0], 16) || !WriteFloats(out, &w.Projection.M[0][0], 16)) {
+  if (!out.WriteU32(kVersion) || !WriteFloats(out, w.Box, 6) || !WriteFloats(out, &w.View.M[0][0], 16) ||
+      !WriteFloats(out, &w.Projection.M[0][0], 16)) {
     return 255;
   }
   if (w.Grid.Save(out) != 0) return 255;
@@ -303,8 +300,7 @@ uint8_t LoadWorld(world& w, record_reader& in) {
   if (!in.ReadU32(&version)) return 255;
   if (version != kVersion) return 6;
   float box[6], view[16], projection[16];
-  if (!ReadFiniteFloats(in, box, 6) || !ReadFiniteFloats(in, view, 16) ||
-      !ReadFiniteFloats(in, projection, 16)) {
+  if (!ReadFiniteFloats(in, box, 6) || !ReadFiniteFloats(in, view, 16) || !ReadFiniteFloats(in, projection, 16)) {
     return 255;
   }
   if (!SaneBox(box) || !SaneCamera(view) || !SaneCamera(projection)) return 255;
@@ -401,6 +397,4 @@ uint8_t game::LoadLevel(const char* name, const char* package_or_null) {
   return LoadLevelFile(*World, name, package_or_null);
 }
 
-uint8_t game::SaveLevel(const char* name, const char*) const {
-  return SaveLevelFile(*World, name);
-}
+uint8_t game::SaveLevel(const char* name, const char*) const { return SaveLevelFile(*World, name); }

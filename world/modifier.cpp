@@ -19,9 +19,7 @@ constexpr float kFadeFallSpeed = -0.25f;
 
 }  // namespace
 
-game_object* CreateModifier(const object_template* tmpl, world* w, uint32_t) {
-  return NewObject<modifier>(tmpl, w);
-}
+game_object* CreateModifier(const object_template* tmpl, world* w, uint32_t) { return NewObject<modifier>(tmpl, w); }
 
 uint8_t modifier::Save(record_writer& out) const { return SaveVersioned(out); }
 uint8_t modifier::Load(record_reader& in) { return LoadVersioned(in); }
@@ -71,8 +69,7 @@ bat* modifier::FindBat() const {
 
 void modifier::Catch(bat* catcher) {
   const uint32_t effect = Effect();
-  const modifier_effect_row* const e =
-      effect >= 1 && effect <= 16 ? &kModifierEffects[effect - 1] : nullptr;
+  const modifier_effect_row* const e = effect >= 1 && effect <= 16 ? &kModifierEffects[effect - 1] : nullptr;
   if (e != nullptr) {
     e->Change(*e, World, catcher);
     PlayWorldSound(World, e->SoundSlot, 1);

@@ -54,22 +54,22 @@ struct spark_ring {
 // One capsule effect: what it shows and plays, whether it is good, and what
 // it changes with which amounts. A row fills only the columns its change reads.
 struct modifier_effect_row {
-  uint32_t Kind;           // the capsule kind that carries it
-  int32_t TextRow;         // its name, a row of the interface text table
-  int32_t SoundSlot;       // slot of the shell's sound table
-  bool Good;               // the good burst and 150 points; else the bad burst
-  modifier_change Change;  // what it does
-  float Speed = 0;         // change of a ball's goal speed
-  float SpeedLimit = 0;    // the goal speed a ball must be within (at most when
-                           // speeding up, at least when slowing down)
-  int32_t Step = 0;        // bat size levels or satellites added
-  int32_t StepLimit = 0;   // the size level or satellite count it stops at
-  int32_t Weapon = 0;      // the weapon mounted (WEAPON_...)
-  int32_t NewKind[6] = {};  // the kind a ball of kind k takes, at k - 1
+  uint32_t Kind;                          // the capsule kind that carries it
+  int32_t TextRow;                        // its name, a row of the interface text table
+  int32_t SoundSlot;                      // slot of the shell's sound table
+  bool Good;                              // the good burst and 150 points; else the bad burst
+  modifier_change Change;                 // what it does
+  float Speed = 0;                        // change of a ball's goal speed
+  float SpeedLimit = 0;                   // the goal speed a ball must be within (at most when
+                                          // speeding up, at least when slowing down)
+  int32_t Step = 0;                       // bat size levels or satellites added
+  int32_t StepLimit = 0;                  // the size level or satellite count it stops at
+  int32_t Weapon = 0;                     // the weapon mounted (WEAPON_...)
+  int32_t NewKind[6] = {};                // the kind a ball of kind k takes, at k - 1
   spawn_recipe_id Sparks = RECIPE_COUNT;  // thrown by a changed ball or the bat
-  spark_ring Ring = {};    // a changed ball's sparks
-  float Reach = 0;         // the bat's sparks start this far to each side of it
-  recipe_keys Flash = {};  // keys the changed ball or bat takes from tick 0
+  spark_ring Ring = {};                   // a changed ball's sparks
+  float Reach = 0;                        // the bat's sparks start this far to each side of it
+  recipe_keys Flash = {};                 // keys the changed ball or bat takes from tick 0
 };
 
 // Indexed by effect - 1 (modifier_effects.cpp).

@@ -103,8 +103,7 @@ void SplitBalls(const modifier_effect_row&, world* w, bat* catcher) {
     ball* const b = AsBall(o);
     if (b == nullptr) continue;
     const dReal* p = b->GetPosition();
-    game_object* const made = w->Spawn(b->Template, static_cast<float>(p[0]),
-                                       static_cast<float>(p[1]), kPlayPlaneZ, 0);
+    game_object* const made = w->Spawn(b->Template, static_cast<float>(p[0]), static_cast<float>(p[1]), kPlayPlaneZ, 0);
     ball* const copy = made != nullptr ? AsBall(made) : nullptr;
     if (copy == nullptr) continue;
     copy->SetKind(b->Kind);
@@ -183,14 +182,14 @@ constexpr spark_ring kPowerRing = {8, 1, 4, 0, 0, 0, -0.8f};
 
 constexpr recipe_keys kPowerFlash = {{0xFF00FF00, 3.0f, 0}, {0xFFFFFFFF, 1.0f, 15}};
 constexpr recipe_keys kSpeedFlash = {{0xFFFFFFFF, 0.1f, 0}, {0xFFFFFFFF, 1.0f, 15}};
-constexpr recipe_keys kWeaponFlash = {
-    {0xFF00FF00, 0.2f, 0}, {0xFF00FF00, 1.3f, 20}, {0xFFFFFFFF, 1.0f, 30}};
+constexpr recipe_keys kWeaponFlash = {{0xFF00FF00, 0.2f, 0}, {0xFF00FF00, 1.3f, 20}, {0xFFFFFFFF, 1.0f, 30}};
 
 }  // namespace
 
 // Columns: kind, text row, sound slot, good, change; then what the change reads:
 // speed and its limit, step and its limit, weapon, new ball kinds, sparks,
 // ring, reach, flash.
+// clang-format off
 const modifier_effect_row kModifierEffects[16] = {
     {KIND_MODIFIER_INCREASE_BALL_SPEED, 8, SOUND_EFFECT1, false, ChangeBallSpeed, 0.5f, 3.5f, 0, 0,
      WEAPON_NONE, {}, RECIPE_SPEED_UP_SPARK, {}, 0, kSpeedFlash},
@@ -231,3 +230,4 @@ const modifier_effect_row kModifierEffects[16] = {
     {KIND_MODIFIER_BAT_FLAMETHROWER, 17, SOUND_EFFECT10, true, MountWeapon, 0, 0, 0, 0,
      WEAPON_FLAMETHROWER, {}, RECIPE_COUNT, {}, 0, kWeaponFlash},
 };
+// clang-format on

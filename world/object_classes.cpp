@@ -44,9 +44,7 @@ void SetCarrierFields(object_template& t, const template_row& row) {
   static_cast<carrier_template&>(t).LaunchedKind = row.C;
 }
 
-void SetEffect(object_template& t, const template_row& row) {
-  static_cast<modifier_template&>(t).Effect = row.C;
-}
+void SetEffect(object_template& t, const template_row& row) { static_cast<modifier_template&>(t).Effect = row.C; }
 
 template <class T>
 void SetSide(object_template& t, const template_row& row) {
@@ -68,28 +66,22 @@ const template_class_row kTemplateClasses[] = {
     {kTemplateBall, kTemplateBase, MakeTemplate<ball_template>, nullptr, CreateBall},
     {kTemplateBrick, kTemplateBase, MakeTemplate<brick_template>, SetBrickFields, CreateBrick},
     // A pendulum is a brick on a ball joint.
-    {kTemplatePendulum, kTemplateBrick, MakeTemplate<pendulum_template>, SetPendulumFields,
-     CreatePendulum},
-    {kTemplateStorage, kTemplateBrick, MakeTemplate<storage_template>, SetBrickFields,
-     CreateStorage},
-    {kTemplateMovingBrick, kTemplateBrick, MakeTemplate<moving_brick_template>,
-     SetMovingBrickFields, CreateMovingBrick},
-    {kTemplateCarrier, kTemplateBrick, MakeTemplate<carrier_template>, SetCarrierFields,
-     CreateCarrier},
+    {kTemplatePendulum, kTemplateBrick, MakeTemplate<pendulum_template>, SetPendulumFields, CreatePendulum},
+    {kTemplateStorage, kTemplateBrick, MakeTemplate<storage_template>, SetBrickFields, CreateStorage},
+    {kTemplateMovingBrick, kTemplateBrick, MakeTemplate<moving_brick_template>, SetMovingBrickFields,
+     CreateMovingBrick},
+    {kTemplateCarrier, kTemplateBrick, MakeTemplate<carrier_template>, SetCarrierFields, CreateCarrier},
     {kTemplateParticle, kTemplateBase, MakeTemplate<particle_template>, nullptr, CreateParticle},
-    {kTemplateImageParticle, kTemplateParticle, MakeTemplate<image_particle_template>, nullptr,
-     CreateImageParticle},
+    {kTemplateImageParticle, kTemplateParticle, MakeTemplate<image_particle_template>, nullptr, CreateImageParticle},
     {kTemplateModifier, kTemplateBase, MakeTemplate<modifier_template>, SetEffect, CreateModifier},
     {kTemplateBomb, kTemplateBase, MakeTemplate<bomb_template>, nullptr, CreateBomb},
     {kTemplateShot, kTemplateBase, MakeTemplate<shot_template>, nullptr, CreateShot},
     {kTemplateFlame, kTemplateBase, MakeTemplate<flame_template>, nullptr, CreateFlame},
     {kTemplateRocket, kTemplateBase, MakeTemplate<rocket_template>, nullptr, CreateRocket},
     {kTemplateStar, kTemplateBase, MakeTemplate<star_template>, nullptr, CreateStar},
-    {kTemplateFighter, kTemplateBase, MakeTemplate<fighter_template>, SetSide<fighter_template>,
-     CreateFighter},
+    {kTemplateFighter, kTemplateBase, MakeTemplate<fighter_template>, SetSide<fighter_template>, CreateFighter},
     // The scout's template derives from the base, although its object derives from the fighter.
-    {kTemplateScout, kTemplateBase, MakeTemplate<scout_template>, SetSide<scout_template>,
-     CreateScout},
+    {kTemplateScout, kTemplateBase, MakeTemplate<scout_template>, SetSide<scout_template>, CreateScout},
     {kTemplateFog, kTemplateBase, MakeTemplate<fog_template>, nullptr, CreateFog},
     {kTemplateBackdrop, kTemplateBase, MakeTemplate<backdrop_template>, nullptr, CreateBackdrop},
 };

@@ -19,9 +19,7 @@ int32_t AxisIndex(float v, float origin, float cell, int32_t n, bool is_min) {
   return static_cast<int32_t>(q);
 }
 
-grid_cell* NewCells(int64_t count) {
-  return new (std::nothrow) grid_cell[static_cast<std::size_t>(count)];
-}
+grid_cell* NewCells(int64_t count) { return new (std::nothrow) grid_cell[static_cast<std::size_t>(count)]; }
 
 }  // namespace
 
@@ -73,8 +71,7 @@ int32_t object_grid::Insert(game_object* object) {
   if (!Range(min, max, &r)) return 0;
   for (int32_t iz = r.Lo[2]; iz <= r.Hi[2]; ++iz)
     for (int32_t iy = r.Lo[1]; iy <= r.Hi[1]; ++iy)
-      for (int32_t ix = r.Lo[0]; ix <= r.Hi[0]; ++ix)
-        Cells[(Counts[1] * iz + iy) * Counts[0] + ix].PushBack(object);
+      for (int32_t ix = r.Lo[0]; ix <= r.Hi[0]; ++ix) Cells[(Counts[1] * iz + iy) * Counts[0] + ix].PushBack(object);
   return 0;
 }
 
@@ -118,8 +115,7 @@ int32_t object_grid::Query(query_box& box, object_vector& result) const {
         for (game_object* const* p = cell.Begin(); p != cell.End(); ++p) {
           game_object* const o = *p;
           const float* b = o->Bounds;
-          if (!(b[0] < v[3] && b[1] > v[0] && b[2] < v[4] && b[3] > v[1] && b[4] < v[5] &&
-                b[5] > v[2])) {
+          if (!(b[0] < v[3] && b[1] > v[0] && b[2] < v[4] && b[3] > v[1] && b[4] < v[5] && b[5] > v[2])) {
             continue;
           }
           bool seen = false;

@@ -21,8 +21,12 @@ using object_vector = growable_array<game_object*, 100>;
 // min x, min y, min z, max x, max y, max z.
 struct query_box {
   void Set(float min_x, float min_y, float min_z, float max_x, float max_y, float max_z) {
-    V[0] = min_x; V[1] = min_y; V[2] = min_z;
-    V[3] = max_x; V[4] = max_y; V[5] = max_z;
+    V[0] = min_x;
+    V[1] = min_y;
+    V[2] = min_z;
+    V[3] = max_x;
+    V[4] = max_y;
+    V[5] = max_z;
   }
   float V[6] = {};
 };

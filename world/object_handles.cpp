@@ -30,7 +30,9 @@ constexpr uint32_t kLongestJump = 1u << 30;
 
 uint32_t Age(uint32_t stamp, uintptr_t slot) { return stamp - static_cast<uint32_t>(slot); }
 
-bool Reusable(uint32_t stamp, uintptr_t slot) { return (slot & 1u) != 0 && Age(stamp, slot) > object_handles::kReuseAge; }
+bool Reusable(uint32_t stamp, uintptr_t slot) {
+  return (slot & 1u) != 0 && Age(stamp, slot) > object_handles::kReuseAge;
+}
 
 // The index's storage doubles as it grows (realloc on the C heap).
 template <class T>
@@ -110,9 +112,7 @@ class slot_set {
       index /= 64;
     }
   }
-  bool Has(std::size_t index) const {
-    return index < Size_ && (Words_[0][index / 64] >> (index % 64) & 1) != 0;
-  }
+  bool Has(std::size_t index) const { return index < Size_ && (Words_[0][index / 64] >> (index % 64) & 1) != 0; }
   // The lowest member; false when there is none.
   bool Lowest(std::size_t* index) const {
     if (Members_ == 0) return false;

@@ -157,8 +157,8 @@ enum object_kind : uint32_t {
 // the stars, fog up to 0x706 and the backdrop pictures 0x721, 0x722 and
 // 0x731 to 0x73b.
 constexpr bool IsDecorationKind(uint32_t kind) {
-  return (kind >= KIND_STAR_01 && kind <= KIND_FOG_06) || kind == KIND_BACKDROP_21 ||
-         kind == KIND_BACKDROP_22 || (kind >= KIND_BACKDROP_31 && kind <= KIND_BACKDROP_3B);
+  return (kind >= KIND_STAR_01 && kind <= KIND_FOG_06) || kind == KIND_BACKDROP_21 || kind == KIND_BACKDROP_22 ||
+         (kind >= KIND_BACKDROP_31 && kind <= KIND_BACKDROP_3B);
 }
 
 constexpr bool IsStarKind(uint32_t kind) { return kind >= KIND_STAR_01 && kind <= KIND_STAR_03; }

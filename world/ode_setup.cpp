@@ -22,9 +22,7 @@ void RouteToLog(const char* kind, int errnum, const char* msg, va_list ap) {
 
 void OnOdeError(int errnum, const char* msg, va_list ap) { RouteToLog("error", errnum, msg, ap); }
 void OnOdeDebug(int errnum, const char* msg, va_list ap) { RouteToLog("debug", errnum, msg, ap); }
-void OnOdeMessage(int errnum, const char* msg, va_list ap) {
-  RouteToLog("message", errnum, msg, ap);
-}
+void OnOdeMessage(int errnum, const char* msg, va_list ap) { RouteToLog("message", errnum, msg, ap); }
 
 void StopAtExit() { OdeStop(); }
 

@@ -13,11 +13,8 @@ intptr_t particle::OnMessage(int32_t message, intptr_t, intptr_t) {
       if (UpdateKeys()) State = STATE_FINISHED;
       Tick += 1;
       break;
-    case OBJECT_HIT:
-      State = STATE_FINISHED;
-      break;
-    default:
-      break;
+    case OBJECT_HIT: State = STATE_FINISHED; break;
+    default: break;
   }
   return 0;
 }
@@ -32,8 +29,7 @@ int32_t image_particle::Draw(sprite& target, float x, float y, float angle) {
   const sprite_vector centre{hw * s, hh * s};
   const sprite_vector translation{x - hw * s, y - hh * s};
   target.Begin();
-  target.Draw(World->ImageTexture(shown->Image), nullptr, scaling, &centre, angle, translation,
-              Colour);
+  target.Draw(World->ImageTexture(shown->Image), nullptr, scaling, &centre, angle, translation, Colour);
   target.End();
   return 0;
 }
@@ -44,9 +40,7 @@ game_object* image_particle::Clone() const {
   return copy;
 }
 
-game_object* CreateParticle(const object_template* tmpl, world* w, uint32_t) {
-  return NewObject<particle>(tmpl, w);
-}
+game_object* CreateParticle(const object_template* tmpl, world* w, uint32_t) { return NewObject<particle>(tmpl, w); }
 
 game_object* CreateImageParticle(const object_template* tmpl, world* w, uint32_t) {
   image_particle* p = NewObject<image_particle>(tmpl, w);

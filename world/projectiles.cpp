@@ -27,8 +27,7 @@ intptr_t shot::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
   } else if (message == OBJECT_HIT) {
     State = STATE_FINISHED;
     const dReal* p = GetPosition();
-    SpawnRecipe(World, RECIPE_SHOT_SPARKS,
-                recipe_site(static_cast<float>(p[0]), static_cast<float>(p[1])));
+    SpawnRecipe(World, RECIPE_SHOT_SPARKS, recipe_site(static_cast<float>(p[0]), static_cast<float>(p[1])));
   } else if (message == OBJECT_CONTACT) {
     HitAndEnd(this, p2, 1);
   }
@@ -41,9 +40,7 @@ intptr_t flame::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
       if (UpdateKeys()) State = STATE_FINISHED;
       Tick += 1;
       return game_object::OnMessage(message, p1, p2);
-    case OBJECT_HIT:
-      State = STATE_FINISHED;
-      return game_object::OnMessage(message, p1, p2);
+    case OBJECT_HIT: State = STATE_FINISHED; return game_object::OnMessage(message, p1, p2);
     case OBJECT_CONTACT: {
       game_object* const other = Other(p2);
       if (other == nullptr) return 0;
@@ -54,8 +51,7 @@ intptr_t flame::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
       HitAndEnd(this, p2, 1);
       return 0;
     }
-    default:
-      return game_object::OnMessage(message, p1, p2);
+    default: return game_object::OnMessage(message, p1, p2);
   }
 }
 
@@ -64,8 +60,7 @@ intptr_t rocket::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
     if (Body != nullptr) dBodyAddRelForce(Body, 0, 0.02, 0);
     const dReal* p = GetPosition();
     const float below = Template != nullptr ? Template->SizeY : 0.0f;
-    SpawnRecipe(World, RECIPE_ROCKET_SMOKE,
-                recipe_site(static_cast<float>(p[0]), static_cast<float>(p[1]) - below));
+    SpawnRecipe(World, RECIPE_ROCKET_SMOKE, recipe_site(static_cast<float>(p[0]), static_cast<float>(p[1]) - below));
   } else if (message == OBJECT_HIT) {
     State = STATE_FINISHED;
     const dReal* pos = GetPosition();
@@ -82,12 +77,6 @@ intptr_t rocket::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
   return game_object::OnMessage(message, p1, p2);
 }
 
-game_object* CreateShot(const object_template* tmpl, world* w, uint32_t) {
-  return NewObject<shot>(tmpl, w);
-}
-game_object* CreateFlame(const object_template* tmpl, world* w, uint32_t) {
-  return NewObject<flame>(tmpl, w);
-}
-game_object* CreateRocket(const object_template* tmpl, world* w, uint32_t) {
-  return NewObject<rocket>(tmpl, w);
-}
+game_object* CreateShot(const object_template* tmpl, world* w, uint32_t) { return NewObject<shot>(tmpl, w); }
+game_object* CreateFlame(const object_template* tmpl, world* w, uint32_t) { return NewObject<flame>(tmpl, w); }
+game_object* CreateRocket(const object_template* tmpl, world* w, uint32_t) { return NewObject<rocket>(tmpl, w); }

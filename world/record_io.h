@@ -39,8 +39,7 @@ class record_writer {
 // Reads from a byte range the caller keeps alive.
 class memory_reader : public record_reader {
  public:
-  memory_reader(const void* data, uint32_t size)
-      : Data_(static_cast<const uint8_t*>(data)), Size_(size) {}
+  memory_reader(const void* data, uint32_t size) : Data_(static_cast<const uint8_t*>(data)), Size_(size) {}
   bool Read(void* data, uint32_t bytes) override;
   uint64_t Remaining() const override { return Size_ - Offset_; }
 

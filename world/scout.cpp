@@ -77,11 +77,8 @@ intptr_t scout::OnMessage(int32_t message, intptr_t, intptr_t p2) {
     case OBJECT_HIT:
       if (State != STATE_DYING) Explode();
       return 0;
-    case OBJECT_ROTATED:
-      WantedHeading = Heading();
-      return 0;
-    default:
-      return 0;
+    case OBJECT_ROTATED: WantedHeading = Heading(); return 0;
+    default: return 0;
   }
 }
 
@@ -129,8 +126,7 @@ game_object* scout::FindTarget() const {
   const float x = static_cast<float>(p[0]), y = static_cast<float>(p[1]);
   const float z = static_cast<float>(p[2]);
   query_box box;
-  box.Set(x - kSearchReach, y - kSearchReach, z - 0.5f, x + kSearchReach, y + kSearchReach,
-          z + 0.5f);
+  box.Set(x - kSearchReach, y - kSearchReach, z - 0.5f, x + kSearchReach, y + kSearchReach, z + 0.5f);
   object_vector found;
   World->Grid.Query(box, found);
   const uint32_t side = CraftSide(Template);
@@ -138,8 +134,7 @@ game_object* scout::FindTarget() const {
   for (game_object* o : found) {
     if (o == this || o->Template == nullptr) continue;
     const uint32_t category = o->Template->Category();
-    const bool accept = (category == CATEGORY_BALL && side == 1) ||
-                        (category == CATEGORY_BRICK && side == 0) ||
+    const bool accept = (category == CATEGORY_BALL && side == 1) || (category == CATEGORY_BRICK && side == 0) ||
                         (category == CATEGORY_CRAFT && CraftSide(o->Template) != side);
     if (accept) chosen = o;
   }

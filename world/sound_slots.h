@@ -13,8 +13,8 @@ enum sound_slot : int32_t {
   SOUND_METAL_HIT3 = 4,
   SOUND_EXPLOSION1 = 5,  // "explosion1.wav", "explosion2.wav"
   SOUND_EXPLOSION2 = 6,
-  SOUND_SHOT = 7,    // "shot1.wav": the bat's cannon
-  SOUND_LAUNCH = 8,  // "launch1.wav": the bat's launcher
+  SOUND_SHOT = 7,     // "shot1.wav": the bat's cannon
+  SOUND_LAUNCH = 8,   // "launch1.wav": the bat's launcher
   SOUND_EFFECT1 = 9,  // "effect1.wav" to "effect17.wav": the capsule effects
   SOUND_EFFECT2 = 10,
   SOUND_EFFECT3 = 11,

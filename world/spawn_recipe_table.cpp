@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kFrontZ = 3.2f;    // in front of the play plane
+constexpr float kFrontZ = 3.2f;     // in front of the play plane
 constexpr float kReleaseZ = 3.74f;  // a released capsule, just in front of the plane
 constexpr float kCloudZ = 4.48f;    // behind the play plane
 
@@ -18,6 +18,7 @@ constexpr uint32_t kAtRandomPoint = RECIPE_RANDOM_POINT | RECIPE_DRAWS_ALWAYS;
 
 }  // namespace
 
+// clang-format off
 constexpr spawn_recipe kSpawnRecipes[RECIPE_COUNT] = {
     // A brick breaks: a flare, a bursting glow and five spinning fragments.
     {RECIPE_BRICK_FLARE, KIND_PARTICLE_0D, kFrontZ,
@@ -180,6 +181,7 @@ constexpr spawn_recipe kSpawnRecipes[RECIPE_COUNT] = {
     {RECIPE_STAR_TRAIL, KIND_PARTICLE_0D, 0, {{0x00000000, 1.0f, 0}, {0x00FFFFFF, 0.1f, 50}},
      TURN_NONE, MOTION_NONE, 0, SPIN_NONE, 0, RECIPE_SITE_DEPTH, {}, 1, 0, 0},
 };
+// clang-format on
 
 namespace {
 

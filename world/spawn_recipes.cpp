@@ -33,8 +33,7 @@ void AppendRecipeKeys(game_object* o, const spawn_recipe& r, const recipe_site& 
       // Drawn whether or not the object is there: the rows that get here
       // without one draw the same values as with it.
       if (k.Spread != 0) {
-        tick += static_cast<int32_t>(static_cast<float>(Rand()) * static_cast<float>(k.Spread) /
-                                     32767.0f);
+        tick += static_cast<int32_t>(static_cast<float>(Rand()) * static_cast<float>(k.Spread) / 32767.0f);
       }
       uint32_t colour = k.Colour;
       float scale = k.Scale;
@@ -55,19 +54,14 @@ void Move(game_object* o, const spawn_recipe& r, const recipe_site& at) {
       SetPlanarVelocity(o, vx, vy);
       break;
     }
-    case MOTION_ALONG:
-      SetPlanarVelocity(o, r.Speed * std::sin(at.Angle), r.Speed * std::cos(at.Angle));
-      break;
-    case MOTION_SITE:
-      SetPlanarVelocity(o, r.Speed * at.Vx, r.Speed * at.Vy);
-      break;
+    case MOTION_ALONG: SetPlanarVelocity(o, r.Speed * std::sin(at.Angle), r.Speed * std::cos(at.Angle)); break;
+    case MOTION_SITE: SetPlanarVelocity(o, r.Speed * at.Vx, r.Speed * at.Vy); break;
     case MOTION_PUSH: {
       const float side = RandomRange(-r.Speed, r.Speed);
       if (o != nullptr && o->Body != nullptr) dBodyAddRelForce(o->Body, side, r.PushY, 0);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

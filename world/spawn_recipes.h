@@ -139,12 +139,12 @@ struct spawn_recipe {
   uint32_t Flags;  // RECIPE_...
   // Set by a few rows only.
   recipe_chain Chain = {};
-  int32_t KindChoices = 1;   // > 1: Kind + RandIndex(KindChoices), drawn first
-  uint32_t ShownKind = 0;    // the kind whose picture an image particle shows; 0: its own
-  int32_t SiteKey = -1;      // this key's colour is OR'd with the site's, its scale times the site's
-  int32_t KeyRepeats = 1;    // the whole key list appended this often,
-  int32_t KeyPeriod = 0;     // each time this many ticks later
-  float PushY = 0;           // MOTION_PUSH: the force along the body's y axis
+  int32_t KindChoices = 1;  // > 1: Kind + RandIndex(KindChoices), drawn first
+  uint32_t ShownKind = 0;   // the kind whose picture an image particle shows; 0: its own
+  int32_t SiteKey = -1;     // this key's colour is OR'd with the site's, its scale times the site's
+  int32_t KeyRepeats = 1;   // the whole key list appended this often,
+  int32_t KeyPeriod = 0;    // each time this many ticks later
+  float PushY = 0;          // MOTION_PUSH: the force along the body's y axis
 };
 
 // The recipe table, indexed by spawn_recipe_id.
@@ -155,15 +155,15 @@ struct recipe_site {
   recipe_site() = default;
   recipe_site(float x, float y) : X(x), Y(y) {}
 
-  float X = 0, Y = 0;  // the point (world units)
-  float Z = 0;         // depth of RECIPE_SITE_DEPTH rows
-  float Angle = 0;     // direction of MOTION_ALONG, radians
-  float Turn = 0;      // rotation of TURN_SITE, radians
-  float Vx = 0, Vy = 0;      // velocity of MOTION_SITE
-  uint32_t Colour = 0;       // OR'd into the site key
-  float Scale = 1;           // multiplies the site key's scale
-  int32_t TickShift = 0;     // added to every key tick
-  uint32_t Kind = 0;         // kind of a row without one
+  float X = 0, Y = 0;                   // the point (world units)
+  float Z = 0;                          // depth of RECIPE_SITE_DEPTH rows
+  float Angle = 0;                      // direction of MOTION_ALONG, radians
+  float Turn = 0;                       // rotation of TURN_SITE, radians
+  float Vx = 0, Vy = 0;                 // velocity of MOTION_SITE
+  uint32_t Colour = 0;                  // OR'd into the site key
+  float Scale = 1;                      // multiplies the site key's scale
+  int32_t TickShift = 0;                // added to every key tick
+  uint32_t Kind = 0;                    // kind of a row without one
   const game_object* Source = nullptr;  // bounds of RECIPE_RANDOM_POINT rows
 };
 

@@ -3,9 +3,7 @@
 #include "world/game_object.h"
 #include "world/object_classes.h"
 
-object_template* object_template::Clone() const {
-  return new (std::nothrow) object_template(*this);
-}
+object_template* object_template::Clone() const { return new (std::nothrow) object_template(*this); }
 
 game_object* object_template::CreateObject(world* w, uint32_t param) const {
   const object_creator create = FindObjectCreator(GetType());

@@ -15,9 +15,7 @@ template <class Derived, class Base, uint32_t Type>
 class template_class : public Base {
  public:
   uint32_t GetType() const override { return Type; }
-  object_template* Clone() const override {
-    return new (std::nothrow) Derived(static_cast<const Derived&>(*this));
-  }
+  object_template* Clone() const override { return new (std::nothrow) Derived(static_cast<const Derived&>(*this)); }
 };
 
 class bat_template : public template_class<bat_template, object_template, kTemplateBat> {
@@ -43,8 +41,7 @@ class pendulum_template : public template_class<pendulum_template, brick_templat
 
 class storage_template : public template_class<storage_template, brick_template, kTemplateStorage> {};
 
-class moving_brick_template
-    : public template_class<moving_brick_template, brick_template, kTemplateMovingBrick> {
+class moving_brick_template : public template_class<moving_brick_template, brick_template, kTemplateMovingBrick> {
  public:
   uint32_t AlongX = 0;  // nonzero: moves along x; 0: along y
 };
@@ -54,14 +51,12 @@ class carrier_template : public template_class<carrier_template, brick_template,
   uint32_t LaunchedKind = 0;  // kind id of the scouts it launches
 };
 
-class particle_template
-    : public template_class<particle_template, object_template, kTemplateParticle> {};
+class particle_template : public template_class<particle_template, object_template, kTemplateParticle> {};
 
 class image_particle_template
     : public template_class<image_particle_template, particle_template, kTemplateImageParticle> {};
 
-class modifier_template
-    : public template_class<modifier_template, object_template, kTemplateModifier> {
+class modifier_template : public template_class<modifier_template, object_template, kTemplateModifier> {
  public:
   uint32_t Effect = 0;  // modifier effect, 1 to 16
 };
@@ -84,8 +79,7 @@ class scout_template : public template_class<scout_template, object_template, kT
 };
 
 class fog_template : public template_class<fog_template, object_template, kTemplateFog> {};
-class backdrop_template
-    : public template_class<backdrop_template, object_template, kTemplateBackdrop> {};
+class backdrop_template : public template_class<backdrop_template, object_template, kTemplateBackdrop> {};
 
 class template_list : public node_list<object_template> {
  public:

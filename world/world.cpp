@@ -19,9 +19,7 @@ int32_t CellsAlong(float size) {
   return static_cast<int32_t>(cells);
 }
 
-bool Finite3(float x, float y, float z) {
-  return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
-}
+bool Finite3(float x, float y, float z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
 }  // namespace
 
@@ -65,8 +63,7 @@ const texture* world::ImageTexture(int32_t index) const {
   return Images.Textures[index];
 }
 
-game_object* world::Spawn(const object_template* tmpl, float x, float y, float z,
-                          uint32_t param) {
+game_object* world::Spawn(const object_template* tmpl, float x, float y, float z, uint32_t param) {
   if (tmpl == nullptr || !Finite3(x, y, z)) return nullptr;
   game_object* const temp = tmpl->CreateObject(this, param);
   if (temp == nullptr) return nullptr;
@@ -128,8 +125,7 @@ void world::ResetImages() {
 
 bool world::Contains(const game_object* object) const {
   const float* b = object->Bounds;
-  return b[0] < Box[3] && b[1] > Box[0] && b[2] < Box[4] && b[3] > Box[1] && b[4] < Box[5] &&
-         b[5] > Box[2];
+  return b[0] < Box[3] && b[1] > Box[0] && b[2] < Box[4] && b[3] > Box[1] && b[4] < Box[5] && b[5] > Box[2];
 }
 
 bool world::InReach(double x, double y, double z) const {

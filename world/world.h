@@ -113,7 +113,7 @@ class world {
   matrix4 View;
   matrix4 Projection;
   float CameraTarget[3] = {};
-  image_table Images;  // set by the shell; null entries draw nothing
+  image_table Images;       // set by the shell; null entries draw nothing
   world_services Services;  // filled by the game and the shell; empty: silent, no labels, no score
 
  private:

@@ -31,8 +31,12 @@ int32_t world::Draw(sprite& target, int32_t parallax) {
   }
 
   const sprite_viewport v = target.Viewport();
-  const viewport3 viewport{static_cast<float>(v.X), static_cast<float>(v.Y),
-                           static_cast<float>(v.Width), static_cast<float>(v.Height), 0.0f, 1.0f};
+  const viewport3 viewport{static_cast<float>(v.X),
+                           static_cast<float>(v.Y),
+                           static_cast<float>(v.Width),
+                           static_cast<float>(v.Height),
+                           0.0f,
+                           1.0f};
   const float strength = static_cast<float>(parallax);
   for (game_object* const* p = DrawList_.Begin(); p != DrawList_.End(); ++p) {
     game_object* const o = *p;
@@ -74,14 +78,12 @@ int32_t world::Draw(sprite& target, int32_t parallax) {
     } else {
       continue;
     }
-    const vector3 s = Vec3Project({0, 0, 0}, viewport, Projection, View,
-                                  MatrixTranslation(static_cast<float>(anchor[0]),
-                                                    static_cast<float>(anchor[1]),
-                                                    static_cast<float>(anchor[2])));
+    const vector3 s = Vec3Project(
+        {0, 0, 0}, viewport, Projection, View,
+        MatrixTranslation(static_cast<float>(anchor[0]), static_cast<float>(anchor[1]), static_cast<float>(anchor[2])));
     const sprite_vector centre{6.0f, 6.0f};
     target.Begin();
-    target.Draw(marker, nullptr, {1.0f, 1.0f}, &centre, 0.0f, {s.X - 6.0f, s.Y - 6.0f},
-                0xFFFFFFFFu);
+    target.Draw(marker, nullptr, {1.0f, 1.0f}, &centre, 0.0f, {s.X - 6.0f, s.Y - 6.0f}, 0xFFFFFFFFu);
     target.End();
   }
   joints.FreeBuffer();

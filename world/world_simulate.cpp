@@ -55,10 +55,8 @@ bool world::IsRunaway(const game_object& object) const {
   if (!Within(q, 4, 2.0) || !(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3] > 1e-12)) {
     return true;
   }
-  return !Within(dBodyGetLinearVel(body), 3, kRunawaySpeed) ||
-         !Within(dBodyGetAngularVel(body), 3, kRunawaySpin) ||
-         !Within(dBodyGetForce(body), 3, kRunawayForce) ||
-         !Within(dBodyGetTorque(body), 3, kRunawayForce);
+  return !Within(dBodyGetLinearVel(body), 3, kRunawaySpeed) || !Within(dBodyGetAngularVel(body), 3, kRunawaySpin) ||
+         !Within(dBodyGetForce(body), 3, kRunawayForce) || !Within(dBodyGetTorque(body), 3, kRunawayForce);
 }
 
 void world::DropRunaways() {
@@ -103,10 +101,10 @@ void world::CollidePass(object_vector& candidates) {
       if (b->Body != nullptr && dAreConnected(a->Body, b->Body)) continue;
       const int n = dCollide(a->Geom, b->Geom, kMaxContacts, &contacts[0].geom, sizeof(dContact));
       if (n <= 0) continue;
-      const intptr_t ra = a->OnMessage(OBJECT_CONTACT, reinterpret_cast<intptr_t>(contacts),
-                                       reinterpret_cast<intptr_t>(b));
-      const intptr_t rb = b->OnMessage(OBJECT_CONTACT, reinterpret_cast<intptr_t>(contacts),
-                                       reinterpret_cast<intptr_t>(a));
+      const intptr_t ra =
+          a->OnMessage(OBJECT_CONTACT, reinterpret_cast<intptr_t>(contacts), reinterpret_cast<intptr_t>(b));
+      const intptr_t rb =
+          b->OnMessage(OBJECT_CONTACT, reinterpret_cast<intptr_t>(contacts), reinterpret_cast<intptr_t>(a));
       if (ra != 0 || rb != 0) continue;
       for (int i = 0; i < n; ++i) {
         dJointID joint = dJointCreateContact(PhysicsWorld, ContactGroup, &contacts[i]);

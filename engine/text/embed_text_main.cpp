@@ -50,8 +50,7 @@ bool Convert(const char* path, long rows, std::vector<unsigned char>* out) {
     start = end + 1;
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() < 2 || line.front() != '"' || line.back() != '"' ||
-        line.find('"', 1) != line.size() - 1) {
+    if (line.size() < 2 || line.front() != '"' || line.back() != '"' || line.find('"', 1) != line.size() - 1) {
       std::fprintf(stderr, "embed_text: %s:%d: not one quoted string\n", path, line_number);
       return false;
     }
@@ -102,8 +101,9 @@ int main(int argc, char** argv) {
     code += "\n};\n";
     table += "    {\"TEXT_STRINGS\", " + id + ", kText" + id + ", sizeof kText" + id + "},\n";
   }
-  table += "};\nconst size_t g_embedded_resource_count =\n"
-           "    sizeof g_embedded_resources / sizeof g_embedded_resources[0];\n";
+  table +=
+      "};\nconst size_t g_embedded_resource_count =\n"
+      "    sizeof g_embedded_resources / sizeof g_embedded_resources[0];\n";
   code += table;
   const std::string temp = std::string(argv[1]) + ".tmp";
   std::FILE* file = std::fopen(temp.c_str(), "wb");

@@ -168,7 +168,8 @@ inline uint32_t CheckRegion(const heap& region) {
     const block_header* back = nullptr;
     for (const block_header* x = head; x != nullptr && n <= blocks; ++n) {
       EXPECT_EQ(x->State, state);
-      EXPECT_EQ(x->ListPrev == 0 ? nullptr : reinterpret_cast<const block_header*>(region.Base + x->ListPrev - kHeader), back);
+      EXPECT_EQ(x->ListPrev == 0 ? nullptr : reinterpret_cast<const block_header*>(region.Base + x->ListPrev - kHeader),
+                back);
       back = x;
       x = x->ListNext == 0 ? nullptr : reinterpret_cast<const block_header*>(region.Base + x->ListNext - kHeader);
     }

@@ -44,8 +44,10 @@ inline bytes Pcm(uint16_t channels, uint16_t bits, uint32_t frames) {
   bytes out;
   for (uint32_t f = 0; f < frames; ++f)
     for (uint32_t c = 0; c < channels; ++c) {
-      if (bits == 16) Put16(&out, static_cast<uint16_t>(Sample16(f, c)));
-      else out.push_back(static_cast<uint8_t>((Sample16(f, c) >> 8) + 128));
+      if (bits == 16)
+        Put16(&out, static_cast<uint16_t>(Sample16(f, c)));
+      else
+        out.push_back(static_cast<uint8_t>((Sample16(f, c) >> 8) + 128));
     }
   return out;
 }

@@ -2,8 +2,8 @@
 // mixes frames) and on a recording device that can fail at each start step.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <fstream>
 #include <iterator>
@@ -32,8 +32,8 @@ class audio_fixture : public ::testing::Test {
     ASSERT_NE(nullptr, getcwd(buffer, sizeof buffer));
     OldDirectory = buffer;
     ASSERT_EQ(0, chdir(Scratch.Path.c_str()));
-    ASSERT_TRUE(files_test::WriteAll("short.wav", sound_test::Wave(1, 16, kRate, 2205)));   // 0.1 s
-    ASSERT_TRUE(files_test::WriteAll("long.wav", sound_test::Wave(2, 16, kRate, 44100)));   // 2 s
+    ASSERT_TRUE(files_test::WriteAll("short.wav", sound_test::Wave(1, 16, kRate, 2205)));  // 0.1 s
+    ASSERT_TRUE(files_test::WriteAll("long.wav", sound_test::Wave(2, 16, kRate, 44100)));  // 2 s
     ASSERT_TRUE(files_test::WriteAll("music.ogg", sound_test::Ogg(2, kRate, 11025)));
     Device = CreateLoopbackSoundDevice(kRate);
     ASSERT_EQ(0, Audio.Init(nullptr, Device));
@@ -64,8 +64,7 @@ class audio_fixture : public ::testing::Test {
 TEST_F(audio_fixture, SixteenPositionedSoundsAtOnceAndNoMore) {
   sound_segment* sound = Load("long.wav");
   ASSERT_NE(nullptr, sound);
-  for (int i = 0; i < AUDIO_TRACKS; ++i)
-    EXPECT_EQ(0, Audio.PlaySound3D(sound, 1, 1.0f * i, 2.0f, 3.84f)) << i;
+  for (int i = 0; i < AUDIO_TRACKS; ++i) EXPECT_EQ(0, Audio.PlaySound3D(sound, 1, 1.0f * i, 2.0f, 3.84f)) << i;
   EXPECT_EQ(255, Audio.PlaySound3D(sound, 1, 0, 0, 3.84f));
   for (const track& t : Audio.Tracks) EXPECT_EQ(VOICE_PLAYING, Device->State(t.AudioPath));
   EXPECT_EQ(nullptr, Audio.FindFreeTrack());
@@ -124,7 +123,7 @@ TEST_F(audio_fixture, TheFirstMusicStopsEverySound) {
   ASSERT_EQ(0, Audio.PlayMusic(music, SEGMENT_REPEAT_INFINITE));
   EXPECT_EQ(VOICE_STOPPED, Device->State(Audio.Tracks[0].AudioPath));
   ASSERT_EQ(0, Audio.PlaySound3D(sound, 0, 0, 0, 0));
-  ASSERT_EQ(0, Audio.PlayMusic(music, SEGMENT_REPEAT_INFINITE));  // now only the music restarts
+  ASSERT_EQ(0, Audio.PlayMusic(music, SEGMENT_REPEAT_INFINITE));       // now only the music restarts
   EXPECT_EQ(VOICE_PLAYING, Device->State(Audio.Tracks[0].AudioPath));  // the stopped track, reused
 }
 

@@ -57,7 +57,9 @@ TEST_F(console_test, LinesAreUtf16WithMarkAndLf) {
 TEST_F(console_test, GermanTextIsWrittenAsUtf16) {
   console log;
   log.Init(1);
-  log.Print(0, "%s", "Schl\xC3\xA4gergr\xC3\xB6\xC3\x9F" "e");  // Schlägergröße
+  log.Print(0, "%s",
+            "Schl\xC3\xA4gergr\xC3\xB6\xC3\x9F"
+            "e");  // Schlägergröße
   EXPECT_EQ(LogBytes(), "\xFF\xFE" + Units(u"Schl\u00E4gergr\u00F6\u00DFe\n"));
 }
 

@@ -50,8 +50,8 @@ TEST(ValueList, InsertGoesInFrontOfThePosition) {
 TEST(ValueList, EraseReturnsTheFollowingPosition) {
   value_list<int> list;
   for (int i = 0; i < 5; ++i) list.PushBack(i);
-  auto* n = list.Begin()->Next;         // 1
-  n = list.Erase(n);                    // returns 2
+  auto* n = list.Begin()->Next;  // 1
+  n = list.Erase(n);             // returns 2
   EXPECT_EQ(n->Value, 2);
   EXPECT_EQ(list.Erase(list.Back()), list.End());
   EXPECT_EQ(Values(list), (std::vector<int>{0, 2, 3}));
@@ -73,8 +73,8 @@ TEST(ValueList, ErasingTheOnlyNodeEmptiesTheList) {
 TEST(ValueList, EraseRangeStopsAtLast) {
   value_list<int> list;
   for (int i = 0; i < 6; ++i) list.PushBack(i);
-  auto* from = list.Begin()->Next;           // 1
-  auto* to = from->Next->Next->Next;         // 4
+  auto* from = list.Begin()->Next;    // 1
+  auto* to = from->Next->Next->Next;  // 4
   EXPECT_EQ(list.EraseRange(from, to), to);
   EXPECT_EQ(Values(list), (std::vector<int>{0, 4, 5}));
   EXPECT_EQ(list.EraseRange(list.Begin(), list.Begin()), list.Begin());  // empty range
@@ -151,7 +151,10 @@ std::vector<int> Ids(const node_list<shape>& list) {
 
 class OwningList : public ::testing::Test {
  protected:
-  void SetUp() override { g_alive = 0; circle::CirclesDestroyed = 0; }
+  void SetUp() override {
+    g_alive = 0;
+    circle::CirclesDestroyed = 0;
+  }
   void TearDown() override { EXPECT_EQ(g_alive, 0) << "objects leaked or destroyed twice"; }
 };
 
@@ -235,7 +238,7 @@ TEST(GrowableArray, GrowsByItsStepNeverByDoubling) {
     std::size_t inserts;
     std::size_t capacity10, capacity32, capacity100;
   };
-  const step_case cases[] = {{0, 0, 0, 0}, {1, 10, 32, 100}, {10, 10, 32, 100}, {11, 20, 32, 100},
+  const step_case cases[] = {{0, 0, 0, 0},      {1, 10, 32, 100},     {10, 10, 32, 100},       {11, 20, 32, 100},
                              {33, 40, 64, 100}, {101, 110, 128, 200}, {1001, 1010, 1024, 1100}};
   for (const step_case& c : cases) {
     growable_array<int, 10> a10;

@@ -150,7 +150,7 @@ TEST(device_sprite, DirectDrawingMatchesTheRenderer) {
   for (int way = 0; way < 2; ++way) {
     d->SetDirectDrawing(way == 1);
     d->Clear(0xFF203040);
-    const render_vertex quad[6] = {{4, 60, 0x80FF8000}, {90, 60, 0x80FF8000}, {4, 92, 0x80FF8000},
+    const render_vertex quad[6] = {{4, 60, 0x80FF8000},  {90, 60, 0x80FF8000}, {4, 92, 0x80FF8000},
                                    {90, 60, 0x80FF8000}, {90, 92, 0x80FF8000}, {4, 92, 0x80FF8000}};
     d->DrawTriangles(quad, 6);
     s.Draw(t, nullptr, {2, 2}, nullptr, 0, {4, 4}, 0xFFFFFFFF);

@@ -56,9 +56,9 @@ TEST_F(DirectXCheck, AnOlderVersionAsksAndTheAnswerDecides) {
     uint8_t Result;
     int Shown;
   };
-  const answer_case cases[] = {{0x900, MESSAGE_BOX_CANCEL, 0, 0},  {0x801, MESSAGE_BOX_CANCEL, 0, 0},
-                               {0x800, MESSAGE_BOX_OK, 0, 1},      {0x800, MESSAGE_BOX_CANCEL, 255, 1},
-                               {0, MESSAGE_BOX_OK, 0, 1},          {0x700, MESSAGE_BOX_CANCEL, 255, 1}};
+  const answer_case cases[] = {{0x900, MESSAGE_BOX_CANCEL, 0, 0}, {0x801, MESSAGE_BOX_CANCEL, 0, 0},
+                               {0x800, MESSAGE_BOX_OK, 0, 1},     {0x800, MESSAGE_BOX_CANCEL, 255, 1},
+                               {0, MESSAGE_BOX_OK, 0, 1},         {0x700, MESSAGE_BOX_CANCEL, 255, 1}};
   for (const answer_case& c : cases) {
     g_box.Shown = 0;
     g_box.Answer = c.Answer;
@@ -78,7 +78,9 @@ TEST_F(DirectXCheck, TheMessageIsCutAtWholeCharactersWithin512Bytes) {
   // A lone surrogate does not end the text or break the encoding.
   const char16_t odd[] = {u'A', 0xD800, u'B', 0};
   ConfirmDirectXVersion(0x800, odd);
-  EXPECT_EQ(g_box.Text, "A\xef\xbf\xbd" "B");
+  EXPECT_EQ(g_box.Text,
+            "A\xef\xbf\xbd"
+            "B");
   ConfirmDirectXVersion(0x800, nullptr);
   EXPECT_EQ(g_box.Text, "");
 }
@@ -127,8 +129,7 @@ TEST_F(EngineDirectXCheck, AnOldVersionShowsRow54AndCancelEndsStartUp) {
   EXPECT_EQ(g_box.Shown, 1);
   ASSERT_NE(System.TextStrings.Get(54), nullptr);
   EXPECT_FALSE(g_box.Text.empty());
-  EXPECT_EQ(std::u16string(g_box.Text.begin(), g_box.Text.end()),
-            std::u16string(System.TextStrings.Get(54)));
+  EXPECT_EQ(std::u16string(g_box.Text.begin(), g_box.Text.end()), std::u16string(System.TextStrings.Get(54)));
   EXPECT_EQ(LogText(), "Info: game_system::CheckDirectXVersion() : DXVersion = 0x800\n");
   g_box.Answer = MESSAGE_BOX_OK;
   EXPECT_EQ(System.CheckDirectXVersion(), 0);

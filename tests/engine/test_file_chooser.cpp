@@ -33,7 +33,8 @@ class chooser_folder : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(Dir.Path.empty());
-    for (const char* d : {"beta", "Alpha", "Gamma.lev", "alpha2", "Alpha/deep"}) ASSERT_EQ(mkdir((Dir / d).c_str(), 0755), 0);
+    for (const char* d : {"beta", "Alpha", "Gamma.lev", "alpha2", "Alpha/deep"})
+      ASSERT_EQ(mkdir((Dir / d).c_str(), 0755), 0);
     for (const char* f : {"b.LEV", "A.lev", "c.txt", "d.lev.bak", "Zeta.Lev", "lev", "Alpha/inner.lev"})
       ASSERT_TRUE(files_test::WriteAll(Dir / f, std::string("x")));
   }
@@ -48,8 +49,8 @@ class chooser_folder : public ::testing::Test {
 TEST_F(chooser_folder, ListsTheWayUpThenFoldersThenLevelFilesEachWithoutCase) {
   const file_chooser c = Started();
   EXPECT_EQ(c.Folder, Dir.Path);
-  const std::vector<std::string> want = {"../",  "Alpha/", "alpha2/", "beta/",
-                                         "Gamma.lev/", "A.lev", "b.LEV",   "Zeta.Lev"};
+  const std::vector<std::string> want = {"../",        "Alpha/", "alpha2/", "beta/",
+                                         "Gamma.lev/", "A.lev",  "b.LEV",   "Zeta.Lev"};
   EXPECT_EQ(Names(c), want);
   EXPECT_EQ(c.Selected, -1);
   EXPECT_TRUE(c.Message.empty());
@@ -119,12 +120,9 @@ TEST(file_chooser, TheNameFieldTakesOnlyWhatANameMayHold) {
     const char* Text;
     const char* Want;
   } cases[] = {
-      {"level 1.lev", "level 1.lev"},
-      {"My-Level_2/sub", "My-Level_2/sub"},
-      {"a*b?c:d\\e|f\"g<h>", "abcdefgh"},
-      {"caf\xC3\xA9.lev", "caf.lev"},  // a letter outside ASCII
-      {"tab\there\nnewline", "tabherenewline"},
-      {"~$%&()+,;=@[]{}'", ""},
+      {"level 1.lev", "level 1.lev"},           {"My-Level_2/sub", "My-Level_2/sub"},
+      {"a*b?c:d\\e|f\"g<h>", "abcdefgh"},       {"caf\xC3\xA9.lev", "caf.lev"},  // a letter outside ASCII
+      {"tab\there\nnewline", "tabherenewline"}, {"~$%&()+,;=@[]{}'", ""},
   };
   for (const typed_case& t : cases) {
     file_chooser c;
@@ -263,10 +261,9 @@ TEST_F(chooser_long_list, KeysMoveTheSelectionAndKeepItInView) {
     uint8_t Key;
     int32_t Selected, Top;
   } steps[] = {
-      {SCAN_DOWN, 0, 0},        {SCAN_DOWN, 1, 0},       {SCAN_PAGE_DOWN, 6, 2},
-      {SCAN_DOWN, 7, 3},        {SCAN_UP, 6, 3},         {SCAN_PAGE_UP, 1, 1},
-      {SCAN_PAGE_UP, 0, 0},     {SCAN_UP, 0, 0},         {SCAN_END, 30, 26},
-      {SCAN_DOWN, 30, 26},      {SCAN_PAGE_DOWN, 30, 26}, {SCAN_HOME, 0, 0},
+      {SCAN_DOWN, 0, 0},  {SCAN_DOWN, 1, 0},    {SCAN_PAGE_DOWN, 6, 2},   {SCAN_DOWN, 7, 3},
+      {SCAN_UP, 6, 3},    {SCAN_PAGE_UP, 1, 1}, {SCAN_PAGE_UP, 0, 0},     {SCAN_UP, 0, 0},
+      {SCAN_END, 30, 26}, {SCAN_DOWN, 30, 26},  {SCAN_PAGE_DOWN, 30, 26}, {SCAN_HOME, 0, 0},
   };
   for (const step& s : steps) {
     EXPECT_TRUE(C.Key(s.Key));
@@ -306,9 +303,9 @@ TEST(file_chooser, JoinsPathsAbsolutely) {
   struct join_case {
     const char *Folder, *Name, *Want;
   } cases[] = {
-      {"/a/b", "c", "/a/b/c"},   {"/a/b", "../c", "/a/c"},      {"/a/b", "../../../c", "/c"},
-      {"/", "..", "/"},          {"/a", "/x//y/./z", "/x/y/z"}, {"/a", "c/", "/a/c"},
-      {"/a/", "./", "/a"},       {"/", "", "/"},                {"/a", "b c.lev", "/a/b c.lev"},
+      {"/a/b", "c", "/a/b/c"},         {"/a/b", "../c", "/a/c"}, {"/a/b", "../../../c", "/c"}, {"/", "..", "/"},
+      {"/a", "/x//y/./z", "/x/y/z"},   {"/a", "c/", "/a/c"},     {"/a/", "./", "/a"},          {"/", "", "/"},
+      {"/a", "b c.lev", "/a/b c.lev"},
   };
   for (const join_case& t : cases) EXPECT_EQ(ChooserJoinPath(t.Folder, t.Name), t.Want) << t.Folder << " + " << t.Name;
 }
@@ -382,10 +379,8 @@ TEST(file_chooser_view, LongTextIsCutWhereItDoesNotFit) {
     bool KeepTail;
     const char16_t* Want;
   } cases[] = {
-      {u"abcdefghij", 100, false, u"abcdefghij"},
-      {u"abcdefghij", 99, false, u"abcdef..."},
-      {u"abcdefghij", 60, false, u"abc..."},
-      {u"abcdefghij", 60, true, u"...hij"},
+      {u"abcdefghij", 100, false, u"abcdefghij"}, {u"abcdefghij", 99, false, u"abcdef..."},
+      {u"abcdefghij", 60, false, u"abc..."},      {u"abcdefghij", 60, true, u"...hij"},
       {u"abcdefghij", 20, false, u"..."},
   };
   for (const fit_case& t : cases)
@@ -410,8 +405,7 @@ bool Has(const std::vector<std::u16string>& texts, const std::u16string& text) {
 bool LitAt(const widget_test::recording_target& target, uint32_t colour, int32_t x, int32_t y) {
   for (const std::vector<coloured_vertex>& batch : target.Triangles)
     for (size_t i = 0; i + 6 <= batch.size(); i += 6)
-      if (batch[i].Colour == colour && batch[i].X <= x && batch[i].Y <= y && batch[i + 3].X > x &&
-          batch[i + 3].Y > y)
+      if (batch[i].Colour == colour && batch[i].X <= x && batch[i].Y <= y && batch[i + 3].X > x && batch[i + 3].Y > y)
         return true;
   return false;
 }
@@ -446,7 +440,8 @@ TEST_F(chooser_long_list, DrawsTheTitleTheRowsInViewAndTheLitOnes) {
   // the one under the mouse lit, another not.
   EXPECT_TRUE(LitAt(target, CHOOSER_FRAME_BORDER, l.Panel.X - 2, l.Panel.Y - 2));
   EXPECT_TRUE(LitAt(target, CHOOSER_FRAME_FILL, l.Panel.X, l.Panel.Y));
-  EXPECT_FALSE(LitAt(target, CHOOSER_HIGHLIGHT, l.List.X, l.List.Y + (3 - 1) * l.RowHeight)) << "typing ended the selection";
+  EXPECT_FALSE(LitAt(target, CHOOSER_HIGHLIGHT, l.List.X, l.List.Y + (3 - 1) * l.RowHeight))
+      << "typing ended the selection";
   EXPECT_TRUE(LitAt(target, CHOOSER_HIGHLIGHT, l.List.X, l.List.Y + 5 * l.RowHeight)) << "under the mouse";
   // The caret after the name (12 glyphs of 5 pixels), shown in the first half second.
   const int32_t caret_x = l.Field.X + 6 + 12 * 5 + 1, caret_y = l.Field.Y + 6;

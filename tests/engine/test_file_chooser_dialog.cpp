@@ -83,13 +83,14 @@ TEST_F(chooser_loop, DrawsItsFramesAndAcceptsATypedName) {
   size_t texts = 0;
   Video().CursorVisible = 0;
   uint8_t cursor_inside = 0;
-  Script.Then([&] {
-         cursor_inside = Video().CursorVisible;
-         background = Pixel(2, 2);
-         fill = Pixel(Layout.Panel.X + 3, Layout.Panel.Y + Layout.Panel.H / 2);
-         border = Pixel(Layout.Panel.X - 1, Layout.Panel.Y + 20);
-         texts = Font.Texts.size();
-       })
+  Script
+      .Then([&] {
+        cursor_inside = Video().CursorVisible;
+        background = Pixel(2, 2);
+        fill = Pixel(Layout.Panel.X + 3, Layout.Panel.Y + Layout.Panel.H / 2);
+        border = Pixel(Layout.Panel.X - 1, Layout.Panel.Y + 20);
+        texts = Font.Texts.size();
+      })
       .Text("mine")
       .Press(SCAN_ENTER);
   std::string path;

@@ -292,8 +292,7 @@ uint32_t ModeOf(const std::string& path) {
 
 bool Save(const std::string& target, const std::string& text) {
   file_replacement r;
-  return r.Open(target.c_str()) && FileWrite(r.Handle(), text.data(), static_cast<uint32_t>(text.size())) &&
-         r.Commit();
+  return r.Open(target.c_str()) && FileWrite(r.Handle(), text.data(), static_cast<uint32_t>(text.size())) && r.Commit();
 }
 
 // A saved file that is a symbolic link stays one, and the file at the end of

@@ -33,10 +33,10 @@ class font_test : public video_fixture {
 };
 
 TEST_F(font_test, InkWidthsFollowTheBlueChannel) {
-  InkColumns(1, 0, 0);    // '!' only column 0
-  InkColumns(2, 3, 20);   // '"' columns 3 to 20
-  Ink(3, 25, 10);         // '#' only the last column ...
-  Ink(3, 10, 39);         // ... and the last row
+  InkColumns(1, 0, 0);         // '!' only column 0
+  InkColumns(2, 3, 20);        // '"' columns 3 to 20
+  Ink(3, 25, 10);              // '#' only the last column ...
+  Ink(3, 10, 39);              // ... and the last row
   Ink(4, 12, 12, 0xFFFF0000);  // '$' pure red
   Ink(5, 2, 0, 0xFF0000FF);    // '%' a blue pixel in row 0 ...
   Ink(5, 24, 38, 0xFF000001);  // ... and the faintest blue at the last counted place

@@ -75,11 +75,10 @@ game_config Parsed(const std::string& image) {
 }
 
 bool Same(const game_config& a, const game_config& b) {
-  return a.MinLevel == b.MinLevel && a.MaxLevel == b.MaxLevel &&
-         a.ConsoleFlags == b.ConsoleFlags && a.Language == b.Language &&
-         a.SoundVolume == b.SoundVolume && a.MusicVolume == b.MusicVolume &&
-         a.VideoFlags == b.VideoFlags && a.ScreenWidth == b.ScreenWidth &&
-         a.ScreenHeight == b.ScreenHeight && a.PerspectiveEffect == b.PerspectiveEffect;
+  return a.MinLevel == b.MinLevel && a.MaxLevel == b.MaxLevel && a.ConsoleFlags == b.ConsoleFlags &&
+         a.Language == b.Language && a.SoundVolume == b.SoundVolume && a.MusicVolume == b.MusicVolume &&
+         a.VideoFlags == b.VideoFlags && a.ScreenWidth == b.ScreenWidth && a.ScreenHeight == b.ScreenHeight &&
+         a.PerspectiveEffect == b.PerspectiveEffect;
 }
 
 class game_config_test : public ::testing::Test {
@@ -95,9 +94,7 @@ class game_config_test : public ::testing::Test {
     std::ifstream in(dir_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  void Put(const char* name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
+  void Put(const char* name, const std::string& bytes) const { std::ofstream(dir_ / name, std::ios::binary) << bytes; }
   std::filesystem::path dir_;
 };
 
@@ -176,10 +173,8 @@ TEST(game_config_parse, HandEditedLines) {
       {"Audio.SoundVolume = -2000\r\n", [](game_config* c) { c->SoundVolume = -2000; }},
       {"Audio.MusicVolume = +15", [](game_config* c) { c->MusicVolume = 15; }},
       {"Video.ScreenHeight = 768 // tall enough", [](game_config* c) { c->ScreenHeight = 768; }},
-      {"Video.ScreenWidth = 640\nVideo.ScreenWidth = 1280",
-       [](game_config* c) { c->ScreenWidth = 1280; }},
-      {"Video.ScreenWidth = 1 Video.ScreenHeight = 2",
-       [](game_config* c) { c->ScreenWidth = 1, c->ScreenHeight = 2; }},
+      {"Video.ScreenWidth = 640\nVideo.ScreenWidth = 1280", [](game_config* c) { c->ScreenWidth = 1280; }},
+      {"Video.ScreenWidth = 1 Video.ScreenHeight = 2", [](game_config* c) { c->ScreenWidth = 1, c->ScreenHeight = 2; }},
       {"Video.ScreenWidth = 1; Video.ScreenHeight = 2",
        [](game_config* c) { c->ScreenWidth = 1, c->ScreenHeight = 2; }},
       {"\t Video.WindowMode\t=\ton", [](game_config* c) { c->VideoFlags |= VIDEO_WINDOW_MODE; }},
@@ -230,12 +225,12 @@ TEST(game_config_parse, BrokenImages) {
       {"\xFF\xFE", 800},
       {"V", 800},
       {width, 1024},
-      {width + "7", 1024},           // an odd last byte is ignored
-      {width.substr(0, width.size() - 1), 102},  // a half unit is no character
+      {width + "7", 1024},                        // an odd last byte is ignored
+      {width.substr(0, width.size() - 1), 102},   // a half unit is no character
       {Wide("XVideo.ScreenWidth = 1024"), 1024},  // the first unit is skipped unseen
       {Wide("Video.ScreenWidth = 1024"), 800},    // so a file without the mark loses its V
       {width + std::string("\0\0", 2) + Wide("Video.ScreenWidth = 640"), 1024},  // a zero ends the text
-      {std::string(4, '\xFF') + width, 1024},  // junk in front does not hide a key
+      {std::string(4, '\xFF') + width, 1024},                                    // junk in front does not hide a key
   };
   for (const test_case& c : cases) EXPECT_EQ(Parsed(c.image).ScreenWidth, c.width) << c.image.size();
 }

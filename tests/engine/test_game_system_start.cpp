@@ -12,8 +12,8 @@ TEST(ExecutableDirectory, QuotesDroppedCutAtTheLastSeparator) {
       {"\"/usr/games/zarvo/zarvo\"", "/usr/games/zarvo"},
       {"/usr/ga\"mes/za\"rvo", "/usr/games"},
       {"C:\\Games\\Zarvo\\zarvo.exe", "C:\\Games\\Zarvo"},
-      {"zarvo", ""},    // no separator: the current directory is taken
-      {"/zarvo", ""},   // the separator is the first character
+      {"zarvo", ""},   // no separator: the current directory is taken
+      {"/zarvo", ""},  // the separator is the first character
       {"\"/zarvo", ""},
       {"", ""},
   };

@@ -37,7 +37,9 @@ TEST_F(input_test, KeyStatesAcrossFrames) {
     std::vector<std::string> Frames;
     std::vector<uint8_t> States;
   } cases[] = {
-      {"press, hold two frames, release", {"P", "", "", "R", ""}, {KEY_PRESSED, KEY_HELD, KEY_HELD, KEY_RELEASED, KEY_UP}},
+      {"press, hold two frames, release",
+       {"P", "", "", "R", ""},
+       {KEY_PRESSED, KEY_HELD, KEY_HELD, KEY_RELEASED, KEY_UP}},
       {"press and release in one frame", {"PR", "", ""}, {KEY_PRESSED, KEY_RELEASED, KEY_UP}},
       {"held, released and pressed again in one frame",
        {"P", "", "RP", "", ""},
@@ -183,9 +185,11 @@ TEST_F(input_test, ButtonStatesAcrossFrames) {
       {"press, hold, release", {"D", "", "U", ""}, {KEY_PRESSED, KEY_HELD, KEY_RELEASED, KEY_UP}},
       {"click between two frames", {"DU", "", ""}, {KEY_PRESSED, KEY_RELEASED, KEY_UP}},
       {"press, release, press between two frames", {"DUD", "", "U"}, {KEY_PRESSED, KEY_RELEASED, KEY_PRESSED}},
-      {"held, released and pressed again", {"D", "", "UD", "", ""},
+      {"held, released and pressed again",
+       {"D", "", "UD", "", ""},
        {KEY_PRESSED, KEY_HELD, KEY_RELEASED, KEY_PRESSED, KEY_HELD}},
-      {"a second click queues behind the first", {"DU", "DU", "", "", ""},
+      {"a second click queues behind the first",
+       {"DU", "DU", "", "", ""},
        {KEY_PRESSED, KEY_RELEASED, KEY_PRESSED, KEY_RELEASED, KEY_UP}},
       {"ten clicks in one frame show the last four",
        {"DUDUDUDUDUDUDUDUDUDU", "", "", "", "", "", "", "", ""},
@@ -281,14 +285,13 @@ TEST(ScanCodeNames, MatchThePlatformsMap) {
     uint8_t Name;
   };
   const named_key keys[] = {
-      {41, SCAN_ESCAPE},     {30, SCAN_1},         {38, SCAN_9},         {39, SCAN_0},
-      {42, SCAN_BACKSPACE},  {20, SCAN_Q},         {8, SCAN_E},          {21, SCAN_R},
-      {19, SCAN_P},          {40, SCAN_ENTER},     {224, SCAN_LEFT_CTRL}, {4, SCAN_A},
-      {22, SCAN_S},          {9, SCAN_F},          {15, SCAN_L},         {225, SCAN_LEFT_SHIFT},
-      {29, SCAN_Z},          {6, SCAN_C},          {5, SCAN_B},          {17, SCAN_N},
-      {16, SCAN_M},          {44, SCAN_SPACE},     {88, SCAN_PAD_ENTER}, {74, SCAN_HOME},
-      {82, SCAN_UP},         {75, SCAN_PAGE_UP},   {80, SCAN_LEFT},      {79, SCAN_RIGHT},
-      {77, SCAN_END},        {81, SCAN_DOWN},      {78, SCAN_PAGE_DOWN}, {76, SCAN_DELETE},
+      {41, SCAN_ESCAPE},      {30, SCAN_1},      {38, SCAN_9},         {39, SCAN_0},    {42, SCAN_BACKSPACE},
+      {20, SCAN_Q},           {8, SCAN_E},       {21, SCAN_R},         {19, SCAN_P},    {40, SCAN_ENTER},
+      {224, SCAN_LEFT_CTRL},  {4, SCAN_A},       {22, SCAN_S},         {9, SCAN_F},     {15, SCAN_L},
+      {225, SCAN_LEFT_SHIFT}, {29, SCAN_Z},      {6, SCAN_C},          {5, SCAN_B},     {17, SCAN_N},
+      {16, SCAN_M},           {44, SCAN_SPACE},  {88, SCAN_PAD_ENTER}, {74, SCAN_HOME}, {82, SCAN_UP},
+      {75, SCAN_PAGE_UP},     {80, SCAN_LEFT},   {79, SCAN_RIGHT},     {77, SCAN_END},  {81, SCAN_DOWN},
+      {78, SCAN_PAGE_DOWN},   {76, SCAN_DELETE},
   };
   for (const named_key& k : keys) EXPECT_EQ(ScanCodeFromSystem(k.System), k.Name) << k.System;
   // The digits and letters between the named ones follow in their rows.

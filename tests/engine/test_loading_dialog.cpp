@@ -36,12 +36,17 @@ TEST(Progress, RangeStackTable) {
       {"base range", {{SET, 40, 40}}},
       {"nested share", {{SET, 20, 20}, {PUSH, 50, 20}, {SET, 50, 45}, {POP, 0, 70}}},
       {"two levels",
-       {{PUSH, 100, 0}, {PUSH, 10, 0}, {SET, 50, 5}, {POP, 0, 10}, {PUSH, 50, 10}, {SET, 50, 35},
-        {POP, 0, 60}, {POP, 0, 100}}},
+       {{PUSH, 100, 0},
+        {PUSH, 10, 0},
+        {SET, 50, 5},
+        {POP, 0, 10},
+        {PUSH, 50, 10},
+        {SET, 50, 35},
+        {POP, 0, 60},
+        {POP, 0, 100}}},
       // The shares of start-up add up to 110 percent of the whole.
       {"shares past the end",
-       {{PUSH, 100, 0}, {PUSH, 60, 0}, {POP, 0, 60}, {PUSH, 50, 60}, {SET, 50, 85}, {POP, 0, 110},
-        {POP, 0, 100}}},
+       {{PUSH, 100, 0}, {PUSH, 60, 0}, {POP, 0, 60}, {PUSH, 50, 60}, {SET, 50, 85}, {POP, 0, 110}, {POP, 0, 100}}},
       // An unbalanced pop keeps the base range.
       {"extra pops", {{POP, 0, 100}, {POP, 0, 100}, {SET, 40, 40}, {PUSH, 50, 40}, {SET, 100, 90}}},
   };

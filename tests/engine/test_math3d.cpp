@@ -27,31 +27,26 @@ TEST(Math3d, LookAtFromTheSideTurnsTheAxes) {
 }
 
 TEST(Math3d, DefaultProjectionMatchesHandValues) {
-  const float want[4][4] = {{2 / 10.24f, 0, 0, 0},
-                            {0, 2 / 7.68f, 0, 0},
-                            {0, 0, 1 / 110.0f, 0},
-                            {0, 0, 10 / 110.0f, 1}};
+  const float want[4][4] = {{2 / 10.24f, 0, 0, 0}, {0, 2 / 7.68f, 0, 0}, {0, 0, 1 / 110.0f, 0}, {0, 0, 10 / 110.0f, 1}};
   ExpectMatrixNear(DefaultProjection(), want, 1e-7f);
 }
 
 TEST(Math3d, DefaultCameraMapsThePlayCentreToTheScreenCentre) {
   const viewport3 vp{0, 0, 800, 600, 0, 1};
-  const vector3 s = Vec3Project({6.4f, 5.12f, 3.84f}, vp, DefaultProjection(), DefaultView(),
-                                MatrixIdentity());
+  const vector3 s = Vec3Project({6.4f, 5.12f, 3.84f}, vp, DefaultProjection(), DefaultView(), MatrixIdentity());
   EXPECT_NEAR(s.X, 400.0f, 1e-3f);
   EXPECT_NEAR(s.Y, 300.0f, 1e-3f);
   EXPECT_NEAR(s.Z, (3.84f + 20.0f + 10.0f) / 110.0f, 1e-5f);
   // One world unit is 78.125 pixels at 800 x 600; world y grows upward.
-  const vector3 t = Vec3Project({0, 0, 0}, vp, DefaultProjection(), DefaultView(),
-                                MatrixTranslation(7.4f, 6.12f, 3.84f));
+  const vector3 t =
+      Vec3Project({0, 0, 0}, vp, DefaultProjection(), DefaultView(), MatrixTranslation(7.4f, 6.12f, 3.84f));
   EXPECT_NEAR(t.X, 478.125f, 1e-3f);
   EXPECT_NEAR(t.Y, 221.875f, 1e-3f);
 }
 
 TEST(Math3d, UnprojectInvertsProject) {
   const viewport3 vp{10, 20, 1024, 768, 0, 1};
-  const vector3 points[] = {{6.4f, 5.12f, 3.84f}, {1.28f, 8.96f, 0.0f}, {11.5f, 1.3f, 7.0f},
-                            {-3.0f, 20.0f, 50.0f}};
+  const vector3 points[] = {{6.4f, 5.12f, 3.84f}, {1.28f, 8.96f, 0.0f}, {11.5f, 1.3f, 7.0f}, {-3.0f, 20.0f, 50.0f}};
   const matrix4 world = MatrixTranslation(0.5f, -0.25f, 1.0f);
   for (const vector3& p : points) {
     const vector3 s = Vec3Project(p, vp, DefaultProjection(), DefaultView(), world);

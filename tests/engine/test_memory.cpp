@@ -26,9 +26,7 @@ class Pool : public ::testing::Test {
  protected:
   // The allocator under test has pages of its own: it cuts them into blocks in
   // the sanitizer builds as well.
-  void SetUp() override {
-    g_pages = page_log{};
-  }
+  void SetUp() override { g_pages = page_log{}; }
   void TearDown() override {
     for (const heap* h = Pool_.Heaps; h != nullptr; h = h->Next) CheckRegion(*h);
   }

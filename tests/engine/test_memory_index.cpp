@@ -188,9 +188,9 @@ class named_pool {
 struct traffic {
   int Steps;
   unsigned Seed;
-  std::size_t MostLive;     // live blocks at most
-  int LargeEvery;           // one request in this many is past a region
-  int DrainEvery;           // every this many steps everything is freed (0: never)
+  std::size_t MostLive;  // live blocks at most
+  int LargeEvery;        // one request in this many is past a region
+  int DrainEvery;        // every this many steps everything is freed (0: never)
   const char* What;
 };
 
@@ -237,8 +237,7 @@ TEST_P(PoolIndex, ChoosesTheBlocksTheWalkChooses) {
       const walk_allocator::place got = pool.Alloc(size, &p);
       const walk_allocator::place want = reference.Alloc(size);
       ASSERT_TRUE(got == want) << "step " << step << ", " << size << " bytes: region " << got.Region << " offset "
-                               << got.Offset << ", the walk gives region " << want.Region << " offset "
-                               << want.Offset;
+                               << got.Offset << ", the walk gives region " << want.Region << " offset " << want.Offset;
       ASSERT_NE(p, nullptr);
       live.push_back({p, got});
     } else {

@@ -89,7 +89,11 @@ class ogg_files : public ::testing::Test {
 };
 
 TEST_F(ogg_files, HeaderDescribesTheMusic) {
-  struct row { const char* name; uint16_t channels; uint32_t rate, frames; };
+  struct row {
+    const char* name;
+    uint16_t channels;
+    uint32_t rate, frames;
+  };
   const row rows[] = {{"stereo.ogg", 2, 22050, 6000}, {"mono.ogg", 1, 11025, 5000}};
   for (const row& r : rows) {
     ogg_stream* stream = Open(r.name);
@@ -270,14 +274,28 @@ TEST_F(ogg_files, SeekCallbacksStayInsideBothKindsOfFile) {
     long Expected;  // the position afterwards; -1: refused, the position stays 3
   };
   const seek_case cases[] = {
-      {0, SEEK_SET, 0},          {10, SEEK_SET, 10},        {11, SEEK_SET, -1},
-      {-1, SEEK_SET, -1},        {INT64_MAX, SEEK_SET, -1}, {INT64_MIN, SEEK_SET, -1},
-      {4, SEEK_CUR, 7},          {7, SEEK_CUR, 10},         {8, SEEK_CUR, -1},
-      {-3, SEEK_CUR, 0},         {-4, SEEK_CUR, -1},        {INT64_MAX, SEEK_CUR, -1},
-      {INT64_MIN, SEEK_CUR, -1}, {0, SEEK_END, 10},         {-10, SEEK_END, 0},
-      {1, SEEK_END, -1},         {-11, SEEK_END, -1},       {0, 7, -1},
+      {0, SEEK_SET, 0},
+      {10, SEEK_SET, 10},
+      {11, SEEK_SET, -1},
+      {-1, SEEK_SET, -1},
+      {INT64_MAX, SEEK_SET, -1},
+      {INT64_MIN, SEEK_SET, -1},
+      {4, SEEK_CUR, 7},
+      {7, SEEK_CUR, 10},
+      {8, SEEK_CUR, -1},
+      {-3, SEEK_CUR, 0},
+      {-4, SEEK_CUR, -1},
+      {INT64_MAX, SEEK_CUR, -1},
+      {INT64_MIN, SEEK_CUR, -1},
+      {0, SEEK_END, 10},
+      {-10, SEEK_END, 0},
+      {1, SEEK_END, -1},
+      {-11, SEEK_END, -1},
+      {0, 7, -1},
       // Offsets whose low 32 bits alone would land inside the file.
-      {(1ll << 32) + 5, SEEK_SET, -1}, {(1ll << 32) - 10, SEEK_END, -1}, {-(1ll << 32) + 1, SEEK_CUR, -1},
+      {(1ll << 32) + 5, SEEK_SET, -1},
+      {(1ll << 32) - 10, SEEK_END, -1},
+      {-(1ll << 32) + 1, SEEK_CUR, -1},
   };
   const ov_callbacks callbacks = OggFileCallbacks();
   for (const char* package : {static_cast<const char*>(nullptr), "game.dat"}) {
@@ -338,7 +356,10 @@ TEST_F(ogg_files, ACraftedFileSurvivesEverySeek) {
   ASSERT_TRUE(files_test::WriteAll("crafted.ogg", crafted));
   ogg_stream* stream = Open("crafted.ogg");
   ReadToEnd(stream, 4096);
-  struct seek { int64_t Move; uint32_t Origin; };
+  struct seek {
+    int64_t Move;
+    uint32_t Origin;
+  };
   for (const seek& s : {seek{44 + 400, STREAM_SEEK_SET}, seek{-8, STREAM_SEEK_END}, seek{10, STREAM_SEEK_SET},
                         seek{0, STREAM_SEEK_END}, seek{44, STREAM_SEEK_SET}}) {
     const uint32_t before = stream->Position;

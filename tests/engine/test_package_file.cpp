@@ -94,10 +94,10 @@ TEST(PackageNames, NormalisationTable) {
   const name_case cases[] = {
       {"music\\Back1.ogg", "MUSIC/BACK1.OGG"},
       {"a-z_0~9", "A-Z_0~9"},
-      {"\x80\xA8\xBF", "   "},              // 0x80-0xBF become blanks
-      {"\xC0\xDF", "\x80\x9F"},             // upper-case Cyrillic 1251 -> 866
-      {"\xE0\xEF", "\xA0\xAF"},             // first half of the lower case
-      {"\xF0\xFF", "\xE0\xEF"},             // second half
+      {"\x80\xA8\xBF", "   "},   // 0x80-0xBF become blanks
+      {"\xC0\xDF", "\x80\x9F"},  // upper-case Cyrillic 1251 -> 866
+      {"\xE0\xEF", "\xA0\xAF"},  // first half of the lower case
+      {"\xF0\xFF", "\xE0\xEF"},  // second half
       {"", ""},
   };
   for (const name_case& c : cases) {
@@ -193,8 +193,7 @@ TEST(PackageDirectory, FolderEntriesAreSkippedWithTheirExtraAndComment) {
   folder.Comment = "a comment";
   zip_member drive = Member("c:", bytes(), 0);
   drive.Comment = "PK\x01\x02 inside a comment";
-  const bytes zip = BuildZip({folder, Member("Music/back1.ogg", Text("ogg"), 0), drive,
-                              Member("z", Text("zz"), 8)});
+  const bytes zip = BuildZip({folder, Member("Music/back1.ogg", Text("ogg"), 0), drive, Member("z", Text("zz"), 8)});
   package_file p(zip.data(), zip.size());
   ASSERT_EQ(p.EntryCount(), 2u);
   EXPECT_EQ(p.EntryAt(0).Name, "Music/back1.ogg");
@@ -292,12 +291,9 @@ TEST_F(PackageTest, DamagedMembersFailToOpen) {
        [&](bytes* z, const zip_layout& l) {
          for (size_t i = 0; i < 40; ++i) (*z)[local(l, b, 30 + 5) + 10 + i] ^= 0x5A;
        }},
-      {"CRC mismatch, deflated", b,
-       [&](bytes* z, const zip_layout& l) { (*z)[central(l, b, CENTRAL_CRC)] ^= 1; }},
-      {"CRC mismatch, stored", a,
-       [&](bytes* z, const zip_layout& l) { (*z)[central(l, a, CENTRAL_CRC) + 3] ^= 0x80; }},
-      {"unknown method", c,
-       [&](bytes* z, const zip_layout& l) { Set16(z, central(l, c, CENTRAL_METHOD), 12); }},
+      {"CRC mismatch, deflated", b, [&](bytes* z, const zip_layout& l) { (*z)[central(l, b, CENTRAL_CRC)] ^= 1; }},
+      {"CRC mismatch, stored", a, [&](bytes* z, const zip_layout& l) { (*z)[central(l, a, CENTRAL_CRC) + 3] ^= 0x80; }},
+      {"unknown method", c, [&](bytes* z, const zip_layout& l) { Set16(z, central(l, c, CENTRAL_METHOD), 12); }},
       {"local header offset wraps", a,
        [&](bytes* z, const zip_layout& l) { Set32(z, central(l, a, CENTRAL_OFFSET), 0xFFFFFFF0); }},
       {"local header offset at another member", a,
@@ -308,8 +304,7 @@ TEST_F(PackageTest, DamagedMembersFailToOpen) {
        [&](bytes* z, const zip_layout& l) {
          Set32(z, central(l, c, CENTRAL_OFFSET), static_cast<uint32_t>(l.LocalHeaders[c] + 3));
        }},
-      {"local signature damaged", c,
-       [&](bytes* z, const zip_layout& l) { (*z)[local(l, c, 2)] = 7; }},
+      {"local signature damaged", c, [&](bytes* z, const zip_layout& l) { (*z)[local(l, c, 2)] = 7; }},
       {"local extra length runs past the end", c,
        [&](bytes* z, const zip_layout& l) { Set16(z, local(l, c, LOCAL_EXTRA_LENGTH), 0xFFFF); }},
       {"local name length points into the data", a,
@@ -441,13 +436,19 @@ TEST_F(PackageTest, ReadsEveryMemberOfAnArchiveMadeByPython) {
     bool Deflate;
   };
   const std::vector<payload> payloads = {
-      {"stored.bin", Pattern(5000, 1), false},      {"deflated.txt", Pattern(20000, 2), true},
-      {"Music/back1.ogg", Pattern(70000, 3), true}, {"empty.txt", bytes(), true},
-      {"empty_stored", bytes(), false},             {"UPPER/Case.TGA", Pattern(777, 4), true},
+      {"stored.bin", Pattern(5000, 1), false},
+      {"deflated.txt", Pattern(20000, 2), true},
+      {"Music/back1.ogg", Pattern(70000, 3), true},
+      {"empty.txt", bytes(), true},
+      {"empty_stored", bytes(), false},
+      {"UPPER/Case.TGA", Pattern(777, 4), true},
   };
-  std::string script = "import zipfile\n"
-                       "z = zipfile.ZipFile('" + (Dir / "py.zip") + "', 'w')\n"
-                       "z.writestr(zipfile.ZipInfo('folder/'), b'')\n";
+  std::string script =
+      "import zipfile\n"
+      "z = zipfile.ZipFile('" +
+      (Dir / "py.zip") +
+      "', 'w')\n"
+      "z.writestr(zipfile.ZipInfo('folder/'), b'')\n";
   for (size_t i = 0; i < payloads.size(); ++i) {
     const std::string source = Dir / ("payload" + std::to_string(i));
     ASSERT_TRUE(WriteAll(source, payloads[i].Data));

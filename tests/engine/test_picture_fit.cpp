@@ -21,9 +21,15 @@ TEST(picture_fit, CopiesWhatFitsAndKeysTheColour) {
     std::vector<uint32_t> Out;
   } rows[] = {
       {"same size, no key", 3, 2, 0, argb},
-      {"same size, black keyed", 3, 2, 0xFF000000,
+      {"same size, black keyed",
+       3,
+       2,
+       0xFF000000,
        {0x00000000, 0xFFFF0000, 0xFFFFFFFF, 0xFF00FF00, 0x00000000, 0xFF0000FF}},
-      {"larger: the rest is clear", 4, 3, 0,
+      {"larger: the rest is clear",
+       4,
+       3,
+       0,
        {0xFF000000, 0xFFFF0000, 0xFFFFFFFF, 0, 0xFF00FF00, 0xFF000000, 0xFF0000FF, 0, 0, 0, 0, 0}},
       {"smaller: the top left part", 2, 1, 0xFFFF0000, {0xFF000000, 0x00000000}},
   };

@@ -46,7 +46,10 @@ uint8_t ParseImage(const bytes& image, sound_format* format, bytes* samples) {
 }
 
 TEST(wave_image, ValidImagesGiveTheirSamples) {
-  struct row { uint16_t channels, bits; uint32_t rate, frames; };
+  struct row {
+    uint16_t channels, bits;
+    uint32_t rate, frames;
+  };
   const row rows[] = {{1, 16, 22050, 100}, {2, 16, 44100, 33}, {1, 8, 11025, 7}, {2, 8, 8000, 1}};
   for (const row& r : rows) {
     sound_format format;
@@ -96,6 +99,7 @@ struct broken_case {
 std::vector<broken_case> BrokenHeaders() {
   using sound_test::Set16;
   using sound_test::Set32;
+  // clang-format off
   return {
       {"not RIFF", [](bytes* b) { (*b)[0] = 'X'; }},
       {"not WAVE", [](bytes* b) { (*b)[8] = 'X'; }},
@@ -126,6 +130,7 @@ std::vector<broken_case> BrokenHeaders() {
          Set32(b, 4, static_cast<uint32_t>(b->size() - 8));
        }},
   };
+  // clang-format on
 }
 
 TEST(wave_image, BrokenHeadersFail) {
@@ -162,10 +167,19 @@ TEST(wave_image, EffectsAreMixedDownToOneChannel) {
 }
 
 TEST(ogg_extension, TheLastExtensionOfTheLastComponentCounts) {
-  struct row { const char* name; bool ogg; };
-  const row rows[] = {{"Music\\back1.ogg", true}, {"MUSIC\\BACK1.OGG", true}, {"a/b.OgG", true},
-                      {"x.ogg.wav", false},       {"music.ogg\\x", false},     {"back.ogga", false},
-                      {"noext", false},           {".ogg", true},              {"x.og", false}};
+  struct row {
+    const char* name;
+    bool ogg;
+  };
+  const row rows[] = {{"Music\\back1.ogg", true},
+                      {"MUSIC\\BACK1.OGG", true},
+                      {"a/b.OgG", true},
+                      {"x.ogg.wav", false},
+                      {"music.ogg\\x", false},
+                      {"back.ogga", false},
+                      {"noext", false},
+                      {".ogg", true},
+                      {"x.og", false}};
   for (const row& r : rows) EXPECT_EQ(r.ogg, HasOggExtension(r.name)) << r.name;
 }
 

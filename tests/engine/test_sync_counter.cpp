@@ -101,7 +101,7 @@ TEST_F(SyncCounters, TicksKeepTheLowThirtyTwoBits) {
 }
 
 TEST_F(SyncCounters, RatesThatWouldDivideByZero) {
-  sync_counter too_fast(1, 1e12);   // faster than the counter
+  sync_counter too_fast(1, 1e12);  // faster than the counter
   sync_counter stopped(2, 0.0);
   sync_counter negative(3, -5.0);
   EXPECT_EQ(too_fast.CountsPerTick, 1);
@@ -117,8 +117,8 @@ TEST_F(SyncCounters, GetFreeIdRestartsTheWalk) {
     uint32_t free;
   };
   const free_id_case cases[] = {
-      {{}, 1000}, {{1000}, 1001}, {{1000, 1002}, 1001}, {{1001, 1000}, 1002},
-      {{1002, 1001, 1000}, 1003}, {{5, 999}, 1000}, {{1001}, 1000},
+      {{}, 1000},       {{1000}, 1001}, {{1000, 1002}, 1001}, {{1001, 1000}, 1002}, {{1002, 1001, 1000}, 1003},
+      {{5, 999}, 1000}, {{1001}, 1000},
   };
   for (const free_id_case& c : cases) {
     List().Clear();

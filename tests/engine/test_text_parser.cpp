@@ -24,7 +24,7 @@ const text_keyword kTable[] = {
     {u"ab", 8, TEXT_TOKEN},  // same text later: never wins
     {u"abc", 9, TEXT_TOKEN},
     {u"=", 10, TEXT_TOKEN},
-    {u"", 11, TEXT_TOKEN},  // empty text: never matches
+    {u"", 11, TEXT_TOKEN},      // empty text: never matches
     {u"qq", 12, TEXT_LITERAL},  // a literal kind outside row 0 acts as no match
     {nullptr, 0, 0},
 };
@@ -59,20 +59,20 @@ TEST(text_parser_test, MatchingAndStates) {
     const char* tokens;
   } const cases[] = {
       {u"", ""},
-      {u"ab", "7"},                        // equally long rows: the earlier wins
-      {u"abc", "9"},                       // the longest wins
-      {u"abd", "7 L1:d"},                  // keyword, then a literal
-      {u"xab", "L1:x 7"},                  // a literal ends where a keyword starts
-      {u"x y", "L1:x L1:y"},               // separators drop out
-      {u"a\r\nb\n", "L1:a 2 L1:b 2"},      // CR LF is one line end
-      {u"a\r", "L1:a\r"},                  // a lone CR is text
-      {u"# comment ab\nx", "2 L1:x"},      // a comment leaves its line end
-      {u"/* ab\n */x", "2 L1:x"},          // block comments count their line ends
-      {u"*/x", "L1:x"},                    // a stray block end is a separator
-      {u"\"a b=\"=", "L6:a b= 10"},      // quoted text keeps keywords and blanks
-      {u"\"\"", "L6:"},                  // an empty quoted literal
-      {u"\"open", "L6:open"},            // an unclosed quote still gives its literal
-      {u"12", "L1:12"},                    // a text ending in a literal
+      {u"ab", "7"},                    // equally long rows: the earlier wins
+      {u"abc", "9"},                   // the longest wins
+      {u"abd", "7 L1:d"},              // keyword, then a literal
+      {u"xab", "L1:x 7"},              // a literal ends where a keyword starts
+      {u"x y", "L1:x L1:y"},           // separators drop out
+      {u"a\r\nb\n", "L1:a 2 L1:b 2"},  // CR LF is one line end
+      {u"a\r", "L1:a\r"},              // a lone CR is text
+      {u"# comment ab\nx", "2 L1:x"},  // a comment leaves its line end
+      {u"/* ab\n */x", "2 L1:x"},      // block comments count their line ends
+      {u"*/x", "L1:x"},                // a stray block end is a separator
+      {u"\"a b=\"=", "L6:a b= 10"},    // quoted text keeps keywords and blanks
+      {u"\"\"", "L6:"},                // an empty quoted literal
+      {u"\"open", "L6:open"},          // an unclosed quote still gives its literal
+      {u"12", "L1:12"},                // a text ending in a literal
       {u"qqab", "L1:qq 7"},
   };
   for (const test_case& c : cases) {
@@ -171,17 +171,23 @@ TEST(text_parser_test, TokenToInt) {
     std::u16string text;
     int32_t value;
   } const cases[] = {
-      {u"1024", 1024},         {u"-2000", -2000},        {u"+7", 7},
-      {u"  \t12", 12},         {u"12abc", 12},           {u"abc", 0},
-      {u"", 0},                {u"-", 0},                {u"2147483647", 2147483647},
-      {u"-2147483648", INT32_MIN}, {u"99999999999999999999", INT32_MAX},
+      {u"1024", 1024},
+      {u"-2000", -2000},
+      {u"+7", 7},
+      {u"  \t12", 12},
+      {u"12abc", 12},
+      {u"abc", 0},
+      {u"", 0},
+      {u"-", 0},
+      {u"2147483647", 2147483647},
+      {u"-2147483648", INT32_MIN},
+      {u"99999999999999999999", INT32_MAX},
       {u"-99999999999999999999", INT32_MIN},
       {std::u16string(63, u'0') + u"5", 0},  // only 63 characters are looked at
       {std::u16string(62, u'0') + u"5", 5},
   };
   for (const test_case& c : cases) {
-    EXPECT_EQ(TokenToInt(Literal(c.text).data()), c.value)
-        << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(TokenToInt(Literal(c.text).data()), c.value) << std::string(c.text.begin(), c.text.end());
   }
 }
 

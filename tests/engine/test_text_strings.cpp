@@ -119,10 +119,10 @@ TEST(text_strings_test, ParseQuotedOnOddAndBrokenData) {
       {Bytes(u"\"a\"\"\""), {u"a", u""}},                      // an empty pair is a row
       {Bytes(u"\"one\" junk \"two\"\r\n"), {u"one", u"two"}},  // two on a line, text between
       {Bytes(u"no quotes at all"), {}},
-      {Bytes(u"\"closed\"\"unclosed"), {u"closed"}},           // a lone quote ends the scan
-      {Bytes(u"\"odd\"") + "\"", {u"odd"}},                    // the odd last byte is no unit
-      {Bytes(u"\"x") + std::string("\"", 1), {}},              // half a quote does not close
-      {Bytes(std::u16string(u"\"a\0b\"", 5)), {std::u16string(u"a\0b", 3)}},      // zero units are copied
+      {Bytes(u"\"closed\"\"unclosed"), {u"closed"}},                          // a lone quote ends the scan
+      {Bytes(u"\"odd\"") + "\"", {u"odd"}},                                   // the odd last byte is no unit
+      {Bytes(u"\"x") + std::string("\"", 1), {}},                             // half a quote does not close
+      {Bytes(std::u16string(u"\"a\0b\"", 5)), {std::u16string(u"a\0b", 3)}},  // zero units are copied
   };
   for (const test_case& c : cases) {
     text_strings table;

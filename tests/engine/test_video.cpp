@@ -175,9 +175,8 @@ std::vector<uint32_t> Sheet() {
 TEST_F(video, LoadTextureCutsTheRectangleAndKeysBlack) {
   const std::string name = WriteTga("sheet.tga", 6, 4, Sheet(), 24);
   texture* t = nullptr;
-  ASSERT_EQ(Video().LoadTexture(name.c_str(), nullptr, sprite_rect{1, 1, 3, 3}, TEXTURE_FORMAT_A8R8G8B8, 0xFF000000,
-                                &t),
-            0);
+  ASSERT_EQ(
+      Video().LoadTexture(name.c_str(), nullptr, sprite_rect{1, 1, 3, 3}, TEXTURE_FORMAT_A8R8G8B8, 0xFF000000, &t), 0);
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->Width(), 2);
   ASSERT_EQ(t->Height(), 2);
@@ -234,16 +233,15 @@ TEST_F(video, HeadlessFrameWithSpritesTextAndAFrameQuad) {
   const std::vector<uint32_t> white(16, 0xFFFFFFFF);
   const std::string pic = WriteTga("pic.tga", 4, 4, white, 32);
   texture* t = nullptr;
-  ASSERT_EQ(Video().LoadTexture(pic.c_str(), nullptr, sprite_rect{0, 0, 4, 4}, TEXTURE_FORMAT_A8R8G8B8, 0xFF000000,
-                                &t),
+  ASSERT_EQ(Video().LoadTexture(pic.c_str(), nullptr, sprite_rect{0, 0, 4, 4}, TEXTURE_FORMAT_A8R8G8B8, 0xFF000000, &t),
             0);
 
   ASSERT_EQ(Video().BeginFrame(), 0);
   // Frame: a 2-pixel yellow border around a translucent blue fill at (100, 60, 40, 30).
   const uint32_t border = 0xFFFFFF00, fill = 0x800000FF;
-  const render_vertex quads[12] = {
-      {98, 58, border},  {142, 58, border}, {98, 92, border},  {142, 58, border}, {142, 92, border}, {98, 92, border},
-      {100, 60, fill},   {140, 60, fill},   {100, 90, fill},   {140, 60, fill},   {140, 90, fill},   {100, 90, fill}};
+  const render_vertex quads[12] = {{98, 58, border},  {142, 58, border}, {98, 92, border}, {142, 58, border},
+                                   {142, 92, border}, {98, 92, border},  {100, 60, fill},  {140, 60, fill},
+                                   {100, 90, fill},   {140, 60, fill},   {140, 90, fill},  {100, 90, fill}};
   Video().Device->DrawTriangles(quads, 12);
   Video().Sprite->Begin();
   Video().Sprite->Draw(t, nullptr, {3, 3}, nullptr, 0, {10, 10}, 0xFF00FF00);  // green 12 x 12

@@ -66,14 +66,12 @@ TEST_F(WidgetProcs, HitTestIsInsideTheRectangleOnly) {
     intptr_t X, Y;
     int32_t Inside;
   };
-  const hit_case cases[] = {{0, 0, 1},   {29, 19, 1}, {-1, 0, 0}, {0, -1, 0},
-                            {30, 0, 0},  {0, 20, 0},  {-30, -20, 0}};
-  for (const hit_case& c : cases)
-    EXPECT_EQ(WidgetProc(&w, WIDGET_HITTEST, c.X, c.Y), c.Inside) << c.X << "," << c.Y;
+  const hit_case cases[] = {{0, 0, 1}, {29, 19, 1}, {-1, 0, 0}, {0, -1, 0}, {30, 0, 0}, {0, 20, 0}, {-30, -20, 0}};
+  for (const hit_case& c : cases) EXPECT_EQ(WidgetProc(&w, WIDGET_HITTEST, c.X, c.Y), c.Inside) << c.X << "," << c.Y;
 }
 
 TEST_F(WidgetProcs, NotificationsBubbleUpUnchangedToTheGrandparent) {
-  AddPlain(Widgets, 1, 0, 0, 0, 800, 600);    // the root logs
+  AddPlain(Widgets, 1, 0, 0, 0, 800, 600);  // the root logs
   AddPlain(Widgets, 2, 1, 0, 0, 400, 300, WidgetProc);
   AddPlain(Widgets, 3, 2, 10, 10, 50, 50, WidgetProc);
   Log().clear();
@@ -188,8 +186,8 @@ TEST_F(WidgetProcs, TypesAndDefaultProcsOfTheClasses) {
 
 // ---- frames ----
 
-void MakeFrame(frame_widget& f, uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w,
-               int32_t h, widget_proc proc = FrameWidgetProc) {
+void MakeFrame(frame_widget& f, uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h,
+               widget_proc proc = FrameWidgetProc) {
   Place(f, id, parent, x, y, w, h, proc);
   f.BorderWidth = 2;
   f.BorderColour = 0xFF0000FF;
@@ -383,8 +381,8 @@ class EditField : public WidgetProcs {
   }
 };
 
-constexpr uint32_t kBackspace = 0x0E, kEnter = 0x1C, kHome = 0xC7, kLeft = 0xCB, kRight = 0xCD,
-                   kEnd = 0xCF, kDelete = 0xD3, kKeyX = 0x2D, kKeyA = 0x1E, kKeyZ = 0x2C;
+constexpr uint32_t kBackspace = 0x0E, kEnter = 0x1C, kHome = 0xC7, kLeft = 0xCB, kRight = 0xCD, kEnd = 0xCF,
+                   kDelete = 0xD3, kKeyX = 0x2D, kKeyA = 0x1E, kKeyZ = 0x2C;
 
 TEST_F(EditField, SetTextFixesTheLengthAndPutsTheCursorAfterTheText) {
   EXPECT_EQ(Edit()->Length, 8);
@@ -514,9 +512,8 @@ TEST_F(EditField, TheCaretBlinksWithTheStepsAndIsMeasuredOverTheTextBeforeTheCur
     uint32_t Ticks;
     bool Shown;
   };
-  const caret_case cases[] = {{true, 0, true},    {true, 7, true},  {true, 8, false},
-                              {true, 15, false},  {true, 16, true}, {false, 3, false},
-                              {true, 0xFFFFFFF7u, true}};
+  const caret_case cases[] = {{true, 0, true},  {true, 7, true},   {true, 8, false},         {true, 15, false},
+                              {true, 16, true}, {false, 3, false}, {true, 0xFFFFFFF7u, true}};
   for (const caret_case& c : cases) {
     Services.Texts.clear();
     Services.Ticks = c.Ticks;

@@ -150,8 +150,7 @@ TEST_F(WidgetSystem, TheRunningProgramsInputIsDispatched) {
   g_game_system = old;
   std::vector<uint32_t> order;
   for (const logged_message& m : Log()) order.push_back(m.Message);
-  EXPECT_EQ(order, (std::vector<uint32_t>{WIDGET_MOUSEENTER, WIDGET_MOUSEMOVE, WIDGET_RBUTTONDOWN,
-                                          WIDGET_KEYUP}));
+  EXPECT_EQ(order, (std::vector<uint32_t>{WIDGET_MOUSEENTER, WIDGET_MOUSEMOVE, WIDGET_RBUTTONDOWN, WIDGET_KEYUP}));
   EXPECT_EQ(Messages(WIDGET_RBUTTONDOWN).at(0).P2, 30);
   EXPECT_EQ(Messages(WIDGET_KEYUP).at(0).P1, 0x39);
 }
@@ -211,8 +210,8 @@ TEST_F(WidgetSystem, MoveComesBeforeButtonsAndWheelInOneFrame) {
   std::vector<uint32_t> order;
   for (const logged_message& m : Log())
     if (m.Message != WIDGET_MOUSEENTER) order.push_back(m.Message);
-  const std::vector<uint32_t> expected = {WIDGET_MOUSEMOVE, WIDGET_LBUTTONDOWN, WIDGET_RBUTTONDOWN,
-                                          WIDGET_MBUTTONUP, WIDGET_WHEEL};
+  const std::vector<uint32_t> expected = {WIDGET_MOUSEMOVE, WIDGET_LBUTTONDOWN, WIDGET_RBUTTONDOWN, WIDGET_MBUTTONUP,
+                                          WIDGET_WHEEL};
   EXPECT_EQ(order, expected);
   const auto wheel = Messages(WIDGET_WHEEL);
   EXPECT_EQ(wheel.at(0).P1, 240);
@@ -304,7 +303,7 @@ TEST_F(WidgetSystem, LoopingParentChainsAreRemovedWithoutRecursingForEver) {
 }
 
 TEST_F(WidgetSystem, DeletedAndHiddenWidgetsAreSkippedByTheWalks) {
-  AddPlain(Widgets, 1, 0, 0, 0, 10, 10, LoggingProc, 0);                // hidden
+  AddPlain(Widgets, 1, 0, 0, 0, 10, 10, LoggingProc, 0);               // hidden
   AddPlain(Widgets, 2, 0, 0, 0, 10, 10, LoggingProc, WIDGET_VISIBLE);  // label
   AddPlain(Widgets, 3, 0, 0, 0, 10, 10);
   Widgets.Remove(Widgets.Find(3));

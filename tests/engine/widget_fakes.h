@@ -26,9 +26,8 @@ class recording_sprite : public sprite {
  public:
   void Begin() override { ++Begins; }
   void End() override { ++Ends; }
-  void Draw(const texture* image, const sprite_rect* source, sprite_vector scaling,
-            const sprite_vector* centre, float rotation, sprite_vector translation,
-            uint32_t colour) override {
+  void Draw(const texture* image, const sprite_rect* source, sprite_vector scaling, const sprite_vector* centre,
+            float rotation, sprite_vector translation, uint32_t colour) override {
     Calls.push_back({image, scaling, translation, colour, source != nullptr, centre != nullptr, rotation});
   }
   sprite_viewport Viewport() const override { return {0, 0, ScreenWidth, ScreenHeight}; }
@@ -41,9 +40,7 @@ class recording_sprite : public sprite {
 class recording_target : public draw_context {
  public:
   sprite* CurrentSprite() override { return HasSprite ? &Recorder : nullptr; }
-  void DrawTriangles(const coloured_vertex* v, uint32_t count) override {
-    Triangles.emplace_back(v, v + count);
-  }
+  void DrawTriangles(const coloured_vertex* v, uint32_t count) override { Triangles.emplace_back(v, v + count); }
   uint8_t BeginFrame() override {
     ++Frames;
     return BeginResult;
@@ -76,8 +73,7 @@ class fake_services : public widget_services {
                 uint32_t colour) override {
     Texts.push_back({font, text, x, y, scale, colour});
   }
-  void MeasureText(uint32_t, const char16_t* text, float scale, int32_t* width,
-                   int32_t* height) override {
+  void MeasureText(uint32_t, const char16_t* text, float scale, int32_t* width, int32_t* height) override {
     int32_t n = 0;
     for (const char16_t* p = text; *p; ++p)
       if (HasGlyph(0, *p)) ++n;
@@ -148,9 +144,8 @@ struct input_frame {
 constexpr uint8_t UP = 0, RELEASED = 1, HELD = 2, PRESSED = 3;
 
 // Fills a template's common members.
-inline void Place(widget& t, uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w,
-                  int32_t h, widget_proc proc = LoggingProc,
-                  uint32_t flags = WIDGET_ENABLED | WIDGET_VISIBLE) {
+inline void Place(widget& t, uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h,
+                  widget_proc proc = LoggingProc, uint32_t flags = WIDGET_ENABLED | WIDGET_VISIBLE) {
   t.Id = id;
   t.ParentId = parent;
   t.X = x;
@@ -162,9 +157,8 @@ inline void Place(widget& t, uint32_t id, uint32_t parent, int32_t x, int32_t y,
 }
 
 // Adds a plain widget.
-inline void AddPlain(widget_system& ws, uint32_t id, uint32_t parent, int32_t x, int32_t y,
-                     int32_t w, int32_t h, widget_proc proc = LoggingProc,
-                     uint32_t flags = WIDGET_ENABLED | WIDGET_VISIBLE) {
+inline void AddPlain(widget_system& ws, uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h,
+                     widget_proc proc = LoggingProc, uint32_t flags = WIDGET_ENABLED | WIDGET_VISIBLE) {
   widget t;
   Place(t, id, parent, x, y, w, h, proc, flags);
   ws.Add(t);

@@ -59,8 +59,8 @@ inline int32_t FixedStep(float step) {
 
 // One texel `t`, modulated (alpha by weight wa unless ma is 255, colour by the
 // weights unless plain), over *out.
-inline void Put(uint32_t* out, uint32_t t, uint32_t ma, uint32_t wa, bool plain, uint32_t wr, uint32_t wg,
-                uint32_t wb, bool has_alpha) {
+inline void Put(uint32_t* out, uint32_t t, uint32_t ma, uint32_t wa, bool plain, uint32_t wr, uint32_t wg, uint32_t wb,
+                bool has_alpha) {
   uint32_t a = t >> 24;
   if (ma != 255) a = (a * wa) >> 8;
   if (a == 0) return;
@@ -133,14 +133,14 @@ void BlitPicture(const pixel_target& target, const pixel_source& source, const f
     if (step_v == 0) {
       // Not turned: the run reads one row of the picture.
       const uint32_t* in = picture + static_cast<int64_t>(v >> 16) * source.Width;
-      for (int32_t x = from; x < to; ++x, u += step_u) Put(out + x, in[u >> 16], ma, wa, plain_colour, wr, wg, wb, target.HasAlpha);
+      for (int32_t x = from; x < to; ++x, u += step_u)
+        Put(out + x, in[u >> 16], ma, wa, plain_colour, wr, wg, wb, target.HasAlpha);
       continue;
     }
     for (int32_t x = from; x < to; ++x, u += step_u, v += step_v)
       Put(out + x, picture[(v >> 16) * source.Width + (u >> 16)], ma, wa, plain_colour, wr, wg, wb, target.HasAlpha);
   }
 }
-
 
 void FillBlend(const pixel_target& target, float x0f, float y0f, float x1f, float y1f, uint32_t argb) {
   const uint32_t a = argb >> 24;
@@ -182,12 +182,15 @@ TEST(direct_blit, ExtremePlacementsNeverLeaveThePictureOrTheBuffer) {
     float Dest[4];
     float Degrees;
   } cases[] = {
-      {{-100, -100, 1000, 1000}, 0},    {{-100, -100, 1000, 1000}, 33},  {{10, 10, 0.001f, 0.001f}, 0},
-      {{10, 10, 0.0001f, 30}, 90},      {{39.9f, 29.9f, 5, 3}, 0},        {{-4.9f, -2.9f, 5, 3}, 180},
-      {{1e9f, 1e9f, 5, 3}, 45},         {{10, 10, 1e8f, 1e8f}, 12},       {{10, 10, 5, 3}, 1e6f},
-      {{10, 10, 5, 3}, nan},            {{nan, 10, 5, 3}, 0},             {{10, 10, inf, 3}, 0},
-      {{10, 10, -5, 3}, 0},             {{0, 0, 40, 30}, -270},           {{3, 3, 17, 9}, 359.9f},
-      {{3e38f, -3e38f, 3e38f, 3e38f}, 10}, {{10, 10, 1e-30f, 1e-30f}, 10},
+      {{-100, -100, 1000, 1000}, 0},  {{-100, -100, 1000, 1000}, 33},
+      {{10, 10, 0.001f, 0.001f}, 0},  {{10, 10, 0.0001f, 30}, 90},
+      {{39.9f, 29.9f, 5, 3}, 0},      {{-4.9f, -2.9f, 5, 3}, 180},
+      {{1e9f, 1e9f, 5, 3}, 45},       {{10, 10, 1e8f, 1e8f}, 12},
+      {{10, 10, 5, 3}, 1e6f},         {{10, 10, 5, 3}, nan},
+      {{nan, 10, 5, 3}, 0},           {{10, 10, inf, 3}, 0},
+      {{10, 10, -5, 3}, 0},           {{0, 0, 40, 30}, -270},
+      {{3, 3, 17, 9}, 359.9f},        {{3e38f, -3e38f, 3e38f, 3e38f}, 10},
+      {{10, 10, 1e-30f, 1e-30f}, 10},
   };
   for (const auto& c : cases) {
     for (uint8_t flip = 0; flip < 4; ++flip) {
@@ -210,7 +213,8 @@ TEST(direct_blit, UnturnedPictureLandsOnPixelCentres) {
   // Centres x + 0.5 in [2.4, 6.4) -> x 2..5; y + 0.5 in [2.6, 6.6) -> y 3..6.
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x)
-      EXPECT_EQ(screen[y * 10 + x], (x >= 2 && x <= 5 && y >= 3 && y <= 6) ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+      EXPECT_EQ(screen[y * 10 + x], (x >= 2 && x <= 5 && y >= 3 && y <= 6) ? 0xFFFFFFFFu : 0xFF000000u)
+          << x << "," << y;
 }
 
 // A small generator of its own, so that the scenes never change.
@@ -230,9 +234,12 @@ std::vector<uint32_t> MixedPicture(int w, int h, scene_random& r) {
     for (int x = 0; x < w; ++x) {
       const uint32_t colour = r.Next() & 0x00FFFFFF;
       uint32_t a = 0xFF;
-      if (x < margin || y == margin || x >= w - margin) a = 0;
-      else if ((x / 3 + y / 2) % 4 == 0) a = 0;
-      else if ((x + y) % 5 == 0) a = r.Below(256);
+      if (x < margin || y == margin || x >= w - margin)
+        a = 0;
+      else if ((x / 3 + y / 2) % 4 == 0)
+        a = 0;
+      else if ((x + y) % 5 == 0)
+        a = r.Below(256);
       px[static_cast<size_t>(y) * w + x] = a << 24 | colour;
     }
   return px;
@@ -262,7 +269,8 @@ TEST(direct_blit, EveryPathDrawsTheSameBytesAsThePlainBlitter) {
     const bool has_alpha = shape.HasAlpha;
     const int width = 97, height = 61, pitch = shape.Pitch;
     std::vector<uint32_t> want(static_cast<size_t>(pitch) * height), got;
-    for (size_t i = 0; i < want.size(); ++i) want[i] = (static_cast<uint32_t>(i) * 2654435761u) | (has_alpha ? 0 : 0x01000000);
+    for (size_t i = 0; i < want.size(); ++i)
+      want[i] = (static_cast<uint32_t>(i) * 2654435761u) | (has_alpha ? 0 : 0x01000000);
     got = want;
     const pixel_target reference_target{want.data(), width, height, pitch, has_alpha};
     const pixel_target target{got.data(), width, height, pitch, has_alpha};
@@ -275,12 +283,12 @@ TEST(direct_blit, EveryPathDrawsTheSameBytesAsThePlainBlitter) {
       const bool whole = pw < 300 && r.Below(3) == 0;
       const int32_t* ink = r.Below(4) ? inks[k].data() : nullptr;
       const pixel_source source{pictures[k].data(), pw, whole ? 0 : sx, whole ? 0 : sy, whole ? pw : sw,
-                                whole ? ph : sh, ink};
+                                whole ? ph : sh,    ink};
       // Unscaled (one texel per pixel), half and one and a half, or anything.
       const float scales[] = {1, 1, 0.5f, 0.75f, 1.5f, r.Range(0.2f, 3.0f)};
       const float scale_x = scales[r.Below(6)], scale_y = r.Below(2) ? scale_x : r.Range(0.2f, 3.0f);
-      const float dest[4] = {r.Range(-30, 110) + (r.Below(2) ? 0.0f : 0.5f), r.Range(-30, 70),
-                             source.W * scale_x, source.H * scale_y};
+      const float dest[4] = {r.Range(-30, 110) + (r.Below(2) ? 0.0f : 0.5f), r.Range(-30, 70), source.W * scale_x,
+                             source.H * scale_y};
       const float degrees = r.Below(2) ? right_angles[r.Below(9)] : r.Range(-400, 400);
       const float centre[2] = {r.Below(2) ? 0 : r.Range(0, dest[2]), r.Below(2) ? 0 : r.Range(0, dest[3])};
       const uint8_t flip = static_cast<uint8_t>(r.Below(4));
@@ -300,8 +308,8 @@ TEST(direct_blit, EveryPathDrawsTheSameBytesAsThePlainBlitter) {
         size_t i = 0;
         while (want[i] == got[i]) ++i;
         FAIL() << "draw " << draw << " picture " << k << " degrees " << degrees << " flip " << int(flip) << " argb 0x"
-               << std::hex << argb << ": pixel " << std::dec << i % pitch << "," << i / pitch << std::hex
-               << " want 0x" << want[i] << " got 0x" << got[i];
+               << std::hex << argb << ": pixel " << std::dec << i % pitch << "," << i / pitch << std::hex << " want 0x"
+               << want[i] << " got 0x" << got[i];
       }
     }
   }
@@ -309,10 +317,10 @@ TEST(direct_blit, EveryPathDrawsTheSameBytesAsThePlainBlitter) {
 
 TEST(direct_blit, RowInkMarksTheFirstAndPastTheLastInkedColumn) {
   const uint32_t clear = 0x00FFFFFF, ink = 0x01000000;
-  const std::vector<uint32_t> px = {clear, ink, clear, ink, clear,   // 1..4
+  const std::vector<uint32_t> px = {clear, ink,   clear, ink,   clear,  // 1..4
                                     clear, clear, clear, clear, clear,  // none
-                                    ink, clear, clear, clear, clear,    // 0..1
-                                    ink, ink, ink, ink, ink};           // 0..5
+                                    ink,   clear, clear, clear, clear,  // 0..1
+                                    ink,   ink,   ink,   ink,   ink};   // 0..5
   std::vector<int32_t> rows(8, -1);
   FindRowInk(px.data(), 5, 4, rows.data());
   EXPECT_EQ(rows, (std::vector<int32_t>{1, 4, 0, 0, 0, 1, 0, 5}));

@@ -63,10 +63,18 @@ TEST(PlatformWildcard, MatchesLikeTheGameExpects) {
     bool Match;
   };
   const wildcard_case cases[] = {
-      {"*.epi", "a.epi", true},       {"*.epi", "A.EPI", true},    {"*.epi", "a.epi.bak", false},
-      {"*.epi", ".epi", true},        {"*", "anything", true},     {"?.lev", "a.lev", true},
-      {"?.lev", "ab.lev", false},     {"a*b*c", "aXbYbZc", true},  {"a*b*c", "aXbYbZ", false},
-      {"back*.ogg", "back1.ogg", true}, {"", "", true},            {"", "a", false},
+      {"*.epi", "a.epi", true},
+      {"*.epi", "A.EPI", true},
+      {"*.epi", "a.epi.bak", false},
+      {"*.epi", ".epi", true},
+      {"*", "anything", true},
+      {"?.lev", "a.lev", true},
+      {"?.lev", "ab.lev", false},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYbZ", false},
+      {"back*.ogg", "back1.ogg", true},
+      {"", "", true},
+      {"", "a", false},
   };
   for (const wildcard_case& c : cases)
     EXPECT_EQ(MatchWildcard(c.Pattern, c.Name), c.Match) << c.Pattern << " " << c.Name;

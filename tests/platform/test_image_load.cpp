@@ -81,8 +81,8 @@ TEST(image_load, HeadersAskingForHugePicturesAreRefused) {
   EXPECT_EQ(DecodeImage(tga.data(), tga.size(), &img), 255);
   tga[12] = 0, tga[13] = 0;  // 0 wide
   EXPECT_EQ(DecodeImage(tga.data(), tga.size(), &img), 255);
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                              0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 1, 8, 6, 0, 0, 0};
+  std::vector<uint8_t> png = {0x89, 'P',  'N',  'G',  0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D',
+                              'R',  0x7F, 0xFF, 0xFF, 0xFF, 0,    0,    0,    1, 8, 6, 0,  0,   0};
   EXPECT_EQ(DecodeImage(png.data(), png.size(), &img), 255);
 }
 
@@ -128,10 +128,9 @@ int DecodeInChild(const std::vector<uint8_t>& bytes, int seconds) {
 // A PNG signature, its header chunk, then a chunk header claiming 144 bytes
 // and the end of the file: libpng used to go round its CRC warnings for ever.
 TEST(image_load, APngCutShortInsideAChunkIsRefusedAtOnce) {
-  const std::vector<uint8_t> png = {
-      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
-      0x44, 0x52, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00,
-      0x00, 0xA9, 0xF1, 0x9E, 0x7E, 0x00, 0x00, 0x00, 0x90, 0x74, 0x45, 0x58, 0x74};
+  const std::vector<uint8_t> png = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+                                    0x44, 0x52, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00,
+                                    0x00, 0xA9, 0xF1, 0x9E, 0x7E, 0x00, 0x00, 0x00, 0x90, 0x74, 0x45, 0x58, 0x74};
   ASSERT_EQ(png.size(), 41u);
   EXPECT_EQ(DecodeInChild(png, 10), 255);
 }
@@ -155,8 +154,8 @@ TEST(image_load, RectangleOutsideThePictureFailsAndWritesNothing) {
   img.Width = 4;
   img.Height = 4;
   img.Pixels.assign(16, 0xFFFFFFFF);
-  const image_rect bad[] = {{-1, 0, 2, 2}, {0, -1, 2, 2}, {3, 0, 5, 2}, {0, 3, 2, 5}, {2, 2, 2, 3}, {2, 2, 1, 3},
-                            {0, 0, 0x7FFFFFFF, 1}};
+  const image_rect bad[] = {{-1, 0, 2, 2}, {0, -1, 2, 2}, {3, 0, 5, 2},         {0, 3, 2, 5},
+                            {2, 2, 2, 3},  {2, 2, 1, 3},  {0, 0, 0x7FFFFFFF, 1}};
   for (const image_rect& r : bad) {
     std::vector<uint32_t> out(4, 0x12345678);
     EXPECT_EQ(CutImage(img, &r, 0xFF000000, out.data()), 255) << r.Left << "," << r.Top << "," << r.Right;

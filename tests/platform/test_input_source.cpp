@@ -18,14 +18,14 @@ TEST(scan_codes, MapsPhysicalKeysToDirectInputCodes) {
     SDL_Scancode System;
     uint8_t Code;
   } cases[] = {
-      {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02},     {SDL_SCANCODE_0, 0x0B},
-      {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_A, 0x1E},     {SDL_SCANCODE_Z, 0x2C},
-      {SDL_SCANCODE_SPACE, 0x39},  {SDL_SCANCODE_F1, 0x3B},    {SDL_SCANCODE_F12, 0x58},
-      {SDL_SCANCODE_LSHIFT, 0x2A}, {SDL_SCANCODE_RSHIFT, 0x36}, {SDL_SCANCODE_KP_7, 0x47},
-      {SDL_SCANCODE_HOME, 0xC7},   {SDL_SCANCODE_UP, 0xC8},    {SDL_SCANCODE_PAGEUP, 0xC9},
-      {SDL_SCANCODE_LEFT, 0xCB},   {SDL_SCANCODE_RIGHT, 0xCD}, {SDL_SCANCODE_END, 0xCF},
-      {SDL_SCANCODE_DOWN, 0xD0},   {SDL_SCANCODE_PAGEDOWN, 0xD1}, {SDL_SCANCODE_INSERT, 0xD2},
-      {SDL_SCANCODE_DELETE, 0xD3}, {SDL_SCANCODE_RCTRL, 0x9D}, {SDL_SCANCODE_RALT, 0xB8},
+      {SDL_SCANCODE_ESCAPE, 0x01},   {SDL_SCANCODE_1, 0x02},         {SDL_SCANCODE_0, 0x0B},
+      {SDL_SCANCODE_RETURN, 0x1C},   {SDL_SCANCODE_A, 0x1E},         {SDL_SCANCODE_Z, 0x2C},
+      {SDL_SCANCODE_SPACE, 0x39},    {SDL_SCANCODE_F1, 0x3B},        {SDL_SCANCODE_F12, 0x58},
+      {SDL_SCANCODE_LSHIFT, 0x2A},   {SDL_SCANCODE_RSHIFT, 0x36},    {SDL_SCANCODE_KP_7, 0x47},
+      {SDL_SCANCODE_HOME, 0xC7},     {SDL_SCANCODE_UP, 0xC8},        {SDL_SCANCODE_PAGEUP, 0xC9},
+      {SDL_SCANCODE_LEFT, 0xCB},     {SDL_SCANCODE_RIGHT, 0xCD},     {SDL_SCANCODE_END, 0xCF},
+      {SDL_SCANCODE_DOWN, 0xD0},     {SDL_SCANCODE_PAGEDOWN, 0xD1},  {SDL_SCANCODE_INSERT, 0xD2},
+      {SDL_SCANCODE_DELETE, 0xD3},   {SDL_SCANCODE_RCTRL, 0x9D},     {SDL_SCANCODE_RALT, 0xB8},
       {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_BACKSPACE, 0x0E}, {SDL_SCANCODE_UNKNOWN, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ScanCodeFromSystem(c.System), c.Code) << c.System;
@@ -353,8 +353,7 @@ TEST_F(pump_fixture, PostedWindowEventsComeBackAsThemselves) {
   Drain();
   const uint8_t posted[] = {EVENT_DEACTIVATE, EVENT_ACTIVATE, EVENT_CLOSE, EVENT_QUIT};
   for (uint8_t type : posted) EXPECT_TRUE(PostEvent(platform_event{type})) << int(type);
-  for (uint8_t type : {EVENT_NONE, EVENT_KEY, EVENT_BUTTON, EVENT_MOTION, EVENT_WHEEL, EVENT_TEXT,
-                       EVENT_DEVICE_RESET})
+  for (uint8_t type : {EVENT_NONE, EVENT_KEY, EVENT_BUTTON, EVENT_MOTION, EVENT_WHEEL, EVENT_TEXT, EVENT_DEVICE_RESET})
     EXPECT_FALSE(PostEvent(platform_event{type})) << "not a window event: " << int(type);
   platform_event got;
   for (uint8_t type : posted) {

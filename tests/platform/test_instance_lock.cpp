@@ -15,12 +15,16 @@ class runtime_dir {
  public:
   explicit runtime_dir(const char* value) {
     if (const char* old = getenv("XDG_RUNTIME_DIR")) Old = old, HadOld = true;
-    if (value) setenv("XDG_RUNTIME_DIR", value, 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+    if (value)
+      setenv("XDG_RUNTIME_DIR", value, 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
   }
   ~runtime_dir() {
-    if (HadOld) setenv("XDG_RUNTIME_DIR", Old.c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+    if (HadOld)
+      setenv("XDG_RUNTIME_DIR", Old.c_str(), 1);
+    else
+      unsetenv("XDG_RUNTIME_DIR");
   }
 
  private:
@@ -61,7 +65,7 @@ TEST_F(InstanceLock, FileLiesInTheRuntimeDirectoryElseInTmpWithTheUserId) {
     EXPECT_EQ(instance_lock::PathFor(Name.c_str()), c.Path) << (c.RuntimeDir ? c.RuntimeDir : "(unset)");
     instance_lock lock;
     ASSERT_TRUE(lock.Acquire(Name.c_str()));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(c.Path.c_str(), &st), 0) << c.Path;
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   }

@@ -113,7 +113,10 @@ TEST_F(loopback_fixture, StopAllStopsEveryVoice) {
 
 TEST_F(loopback_fixture, VolumeIsHundredthsOfADecibel) {
   const uint32_t voice = Device->CreateVoice(0);
-  struct row { int32_t volume; float gain; };
+  struct row {
+    int32_t volume;
+    float gain;
+  };
   const row rows[] = {{0, 1.0f}, {-2000, 0.1f}, {-600, 0.501187f}, {500, 1.0f}, {-20000, 1.584893e-5f}};
   for (const row& r : rows) {
     ASSERT_EQ(0, Device->SetVoiceVolume(voice, r.volume));

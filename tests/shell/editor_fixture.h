@@ -22,11 +22,11 @@
 #include "shell/game_shell.h"
 #include "shell/screens.h"
 #include "shell/world_view.h"
+#include "shell_harness.h"
 #include "world/game.h"
 #include "world/game_object.h"
 #include "world/object_template.h"
 #include "world/world.h"
-#include "shell_harness.h"
 
 namespace editor_test {
 

@@ -17,9 +17,9 @@
 #include "platform/files.h"
 #include "shell/game_shell.h"
 #include "shell/screens.h"
+#include "shell_harness.h"
 #include "world/game.h"
 #include "world/world.h"
-#include "shell_harness.h"
 
 inline constexpr uint32_t kKeyEscape = 1;
 inline constexpr uint32_t kKeyEnter = 0x1C;

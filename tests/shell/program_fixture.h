@@ -104,7 +104,7 @@ class program_fixture : public ::testing::Test {
   bool Exists(const char* name) const { return files_test::Exists(Path(name)); }
 
   manual_time_source Clock;
-  input_source* Input = nullptr;  // scripted keyboard and mouse for the run; null: the real ones
+  input_source* Input = nullptr;         // scripted keyboard and mouse for the run; null: the real ones
   std::function<void()> AtShutdownWait;  // for the run's shutdown wait; empty: nothing
   std::string Cwd, Dir, Lock;
 };

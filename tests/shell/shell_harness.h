@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "engine/game_system.h"
 #include "engine/widget_fakes.h"
 #include "engine/widget_system.h"
+#include "platform/files.h"
 #include "shell/game_shell.h"
 #include "world/game.h"
 #include "world/world.h"

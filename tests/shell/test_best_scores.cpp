@@ -105,7 +105,13 @@ TEST(BestScores, LoadOfBrokenFiles) {
       {"first record version 2", FileOf(1, {RecordBytes(2, 'a', 5)}), 5, 0},
       {"bad second record", FileOf(2, {good, RecordBytes(0, 'a', 5)}), 5, 1},
       {"record cut inside the name", FileOf(1, {truncated_record}), 5, 0},
-      {"truncated file", [&] { bytes b = FileOf(2, {good, good}); b.resize(b.size() - 100); return b; }(), 5, 1},
+      {"truncated file",
+       [&] {
+         bytes b = FileOf(2, {good, good});
+         b.resize(b.size() - 100);
+         return b;
+       }(),
+       5, 1},
       {"count and one byte", bytes({1, 0, 0, 0, 1}), 5, 0},
   };
   for (const row& r : rows) {
@@ -175,7 +181,7 @@ TEST(BestScores, DamagedCountAndUnknownVersionKeepEveryGoodRecord) {
   const uint32_t versions[] = {1, 1, 7, 1, 0xFFFFFFFFu, 1};
   for (uint32_t i = 0; i < 6; ++i) {
     bytes r = RecordBytes(versions[i], 0, 100 + i);
-    r[4] = static_cast<uint8_t>('A' + i);                 // name "A", "B", ...
+    r[4] = static_cast<uint8_t>('A' + i);  // name "A", "B", ...
     std::memcpy(&r[52], "one.epi", 7);
     records.push_back(r);
   }
@@ -241,11 +247,11 @@ TEST(BestScores, FailedSaveKeepsTheOldFile) {
 // score at their offsets, read from a hand-made file and written back alike.
 TEST(BestScores, RecordFieldsStandAtTheirOffsets) {
   bytes record(184, 0);
-  record[0] = 1;                                   // version at 0
-  record[4] = 'A', record[6] = 'n', record[8] = 'n';  // name units at 4
-  record[10 + 2 * 5] = 'z';                        // past the terminator, kept
-  std::memcpy(&record[52], "one.epi", 7);          // episode at 52
-  record[52 + 100] = 'q';                          // past the terminator, kept
+  record[0] = 1;                                                                   // version at 0
+  record[4] = 'A', record[6] = 'n', record[8] = 'n';                               // name units at 4
+  record[10 + 2 * 5] = 'z';                                                        // past the terminator, kept
+  std::memcpy(&record[52], "one.epi", 7);                                          // episode at 52
+  record[52 + 100] = 'q';                                                          // past the terminator, kept
   record[180] = 0x78, record[181] = 0x56, record[182] = 0x34, record[183] = 0x12;  // score at 180
   const bytes file = FileOf(1, {record});
 

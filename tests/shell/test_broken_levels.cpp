@@ -176,9 +176,9 @@ TEST_F(BrokenLevels, EachKindIsSkippedBetweenGoodLevels) {
 // level, and after the last good one it ends with its table, the score filed
 // and the menu background running as always.
 TEST_F(BrokenLevels, LeadingAndTrailingBrokenLevelsEndWithTheTable) {
-  Episode({"garbage.lev", "empty.lev", "good1.lev", "nanbox.lev", "version2.lev", "missing.lev", "good2.lev",
-           "half.lev"},
-          WithGood(BrokenKinds()));
+  Episode(
+      {"garbage.lev", "empty.lev", "good1.lev", "nanbox.lev", "version2.lev", "missing.lev", "good2.lev", "half.lev"},
+      WithGood(BrokenKinds()));
   Shell.Game->Score = 77;
   ASSERT_EQ(Shell.StartEpisode(), 0);
   EXPECT_EQ(Index(), 2u);

@@ -78,13 +78,14 @@ TEST_F(ChooserProgram, DrawsWithTheGamesFontAndReturnsTheTypedPath) {
   const file_chooser_layout l = MakeFileChooserLayout(640, 480);
   int32_t title_ink = 0, field_ink_before = -1;
   uint32_t fill = 0;
-  Script.Then([&] {
-          title_ink = WhitePixels(l.Title);
-          field_ink_before = WhitePixels(chooser_box{l.Field.X + 4, l.Field.Y + 4, l.Field.W - 8, l.Field.H - 8});
-          uint32_t p = 0;
-          g_game_system->Video.Device->ReadPixels(render_rect{l.Panel.X + 3, l.Panel.Y + l.Panel.H / 2, 1, 1}, &p);
-          fill = p | 0xFF000000;
-        })
+  Script
+      .Then([&] {
+        title_ink = WhitePixels(l.Title);
+        field_ink_before = WhitePixels(chooser_box{l.Field.X + 4, l.Field.Y + 4, l.Field.W - 8, l.Field.H - 8});
+        uint32_t p = 0;
+        g_game_system->Video.Device->ReadPixels(render_rect{l.Panel.X + 3, l.Panel.Y + l.Panel.H / 2, 1, 1}, &p);
+        fill = p | 0xFF000000;
+      })
       .Text("mine")
       .Press(SCAN_ENTER);
   bool menu_after = false;
@@ -111,10 +112,11 @@ TEST_F(ChooserProgram, TheChoosersEscapeDoesNotReachTheScreenBelow) {
   WriteConfig();
   scripted_input_source source;
   Input = &source;
-  Script.Then([&] {
-          source.KeyEdge(SCAN_ESCAPE, true);
-          source.KeyEdge(SCAN_ESCAPE, false);
-        })
+  Script
+      .Then([&] {
+        source.KeyEdge(SCAN_ESCAPE, true);
+        source.KeyEdge(SCAN_ESCAPE, false);
+      })
       .Press(SCAN_ESCAPE);
   const auto choose = ChooseAt(12, FILE_DIALOG_OPEN, "Load Level");
   bool options = false, options_after_chooser = false, options_after_escape = true;

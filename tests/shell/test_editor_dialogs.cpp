@@ -24,9 +24,7 @@ class EditorDialogs : public editor_fixture {
     EXPECT_EQ(View().SelectedObject(), o);
     return o;
   }
-  void Notify(uint32_t code, uint32_t sender) {
-    System.Widgets.Send(SCREEN_PROPERTIES, WIDGET_NOTIFY, code, sender);
-  }
+  void Notify(uint32_t code, uint32_t sender) { System.Widgets.Send(SCREEN_PROPERTIES, WIDGET_NOTIFY, code, sender); }
   // The rightmost x the bar's drawing reaches (its triangles' extent).
   int32_t DrawnRight(uint32_t bar) {
     widget_test::recording_target target;
@@ -166,9 +164,12 @@ TEST_F(EditorDialogs, ColourChannelsStepClampAndFollowTheBar) {
     uint32_t Want;
   };
   const channel_case cases[] = {
-      {"> at 250", 0x427, 24, 250, 0, 255},  {"< at 5", 0x428, 24, 5, 0, 0},
-      {"> at 0", 0x41e, 16, 0, 0, 8},        {"< at 255", 0x425, 0, 255, 0, 247},
-      {"bar's first pixel", 0x420, 16, 77, 0, 0}, {"bar's last pixel", 0x423, 8, 0, 134, 253},
+      {"> at 250", 0x427, 24, 250, 0, 255},
+      {"< at 5", 0x428, 24, 5, 0, 0},
+      {"> at 0", 0x41e, 16, 0, 0, 8},
+      {"< at 255", 0x425, 0, 255, 0, 247},
+      {"bar's first pixel", 0x420, 16, 77, 0, 0},
+      {"bar's last pixel", 0x423, 8, 0, 134, 253},
       {"bar's middle", 0x426, 0, 200, 67, 126},
   };
   for (const channel_case& c : cases) {

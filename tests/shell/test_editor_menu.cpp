@@ -94,10 +94,14 @@ TEST_F(EditorMenu, ItemsInTheirOrderWithTheHighlight) {
   EXPECT_EQ(frame->Height, 430);
   EXPECT_EQ(frame->BorderColour, 0xFFFFFFFFu);
   EXPECT_EQ(frame->BorderWidth, 2);
-  const std::pair<uint32_t, const char16_t*> items[] = {{kPlay, u"Play"},         {kSave, u"Save"},
-                                                        {kLoad, u"Load"},         {kClear, u"Clear"},
-                                                        {kBackground, u"Background"}, {kPerspective, u"Perspective"},
-                                                        {kResume, u"Resume"},     {kExit, u"Exit"}};
+  const std::pair<uint32_t, const char16_t*> items[] = {{kPlay, u"Play"},
+                                                        {kSave, u"Save"},
+                                                        {kLoad, u"Load"},
+                                                        {kClear, u"Clear"},
+                                                        {kBackground, u"Background"},
+                                                        {kPerspective, u"Perspective"},
+                                                        {kResume, u"Resume"},
+                                                        {kExit, u"Exit"}};
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(Text(items[i].first), items[i].second);
@@ -219,8 +223,11 @@ TEST_F(EditorMenu, BrokenLevelsAreRefusedAndTheEditedLevelStays) {
     const char* Name;
     files_test::bytes Bytes;
   };
-  const bad_load cases[] = {{"cut_early.lev", cut_early}, {"cut_late.lev", cut_late}, {"version2.lev", other_version},
-                            {"garbage.lev", garbage},     {"empty.lev", {}}};
+  const bad_load cases[] = {{"cut_early.lev", cut_early},
+                            {"cut_late.lev", cut_late},
+                            {"version2.lev", other_version},
+                            {"garbage.lev", garbage},
+                            {"empty.lev", {}}};
   for (const bad_load& c : cases) {
     SCOPED_TRACE(c.Name);
     ASSERT_TRUE(files_test::WriteAll(Scratch / c.Name, c.Bytes));

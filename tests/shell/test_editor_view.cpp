@@ -268,12 +268,9 @@ TEST_F(Editor, WheelSizesDecorationsOnly) {
     float Start, Want;
   };
   const wheel_case cases[] = {
-      {"a notch up", 0x711, KEY_UP, 120, 1.0f, 1.3f},
-      {"a notch with Shift", 0x711, KEY_HELD, 120, 1.0f, 1.1f},
-      {"two notches down", 0x731, KEY_UP, -240, 1.0f, 0.4f},
-      {"never below 0.1", 0x711, KEY_UP, -600, 1.0f, 0.1f},
-      {"half a notch", 0x704, KEY_HELD, 60, 1.0f, 1.05f},
-      {"a brick keeps its size", 0x101, KEY_UP, 120, 1.0f, 1.0f},
+      {"a notch up", 0x711, KEY_UP, 120, 1.0f, 1.3f},        {"a notch with Shift", 0x711, KEY_HELD, 120, 1.0f, 1.1f},
+      {"two notches down", 0x731, KEY_UP, -240, 1.0f, 0.4f}, {"never below 0.1", 0x711, KEY_UP, -600, 1.0f, 0.1f},
+      {"half a notch", 0x704, KEY_HELD, 60, 1.0f, 1.05f},    {"a brick keeps its size", 0x101, KEY_UP, 120, 1.0f, 1.0f},
   };
   for (const wheel_case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -502,8 +499,8 @@ struct placed {
   }
 };
 std::ostream& operator<<(std::ostream& out, const placed& p) {
-  return out << std::hex << p.Kind << std::dec << " (" << p.X << "," << p.Y << "," << p.Z << ") h" << p.Heading
-             << " c" << std::hex << p.Colour << " s" << p.Stored << std::dec << " j" << p.Hinges;
+  return out << std::hex << p.Kind << std::dec << " (" << p.X << "," << p.Y << "," << p.Z << ") h" << p.Heading << " c"
+             << std::hex << p.Colour << " s" << p.Stored << std::dec << " j" << p.Hinges;
 }
 
 std::vector<placed> Placed(const world& w) {
@@ -637,12 +634,9 @@ TEST_F(EditorProgram, BuildTestPlaySaveClearAndLoadALevel) {
   ASSERT_EQ(built.size(), 7u);
   const placed want[] = {
       {0x101, 4450, 6550, 3840, -785, 0xFFFFFFFF, 0, 0},  // turned by 45 degrees
-      {0x10a, 6050, 6550, 3840, 0, 0xFFFFFFFF, 0, 0},
-      {0x111, 4450, 4950, 3840, 0, 0xFFFFFFFF, 0, 1},
-      {0x116, 6050, 4950, 3840, 0, 0xFFFFFFFF, 0, 1},
-      {0x121, 7650, 6550, 5840, 0, 0xFFFFFFFF, 0, 0},  // lifted
-      {0x142, 7650, 4950, 3840, 0, 0xFFFFFFFF, 0x510, 0},
-      {0x731, 9250, 3350, 3840, 0, 0xFFFF7EFF, 0, 0},
+      {0x10a, 6050, 6550, 3840, 0, 0xFFFFFFFF, 0, 0},     {0x111, 4450, 4950, 3840, 0, 0xFFFFFFFF, 0, 1},
+      {0x116, 6050, 4950, 3840, 0, 0xFFFFFFFF, 0, 1},     {0x121, 7650, 6550, 5840, 0, 0xFFFFFFFF, 0, 0},  // lifted
+      {0x142, 7650, 4950, 3840, 0, 0xFFFFFFFF, 0x510, 0}, {0x731, 9250, 3350, 3840, 0, 0xFFFF7EFF, 0, 0},
   };
   for (size_t i = 0; i < built.size(); ++i) EXPECT_EQ(built[i], want[i]) << i;
   EXPECT_TRUE(played);

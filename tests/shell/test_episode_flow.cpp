@@ -96,8 +96,8 @@ TEST_F(EpisodeFlow, MenuBackgroundComesFromTheGamePackageAndTurns) {
     if (!o->Body) continue;
     const uint32_t kind = o->Template->KindId;
     const dReal* spin = dBodyGetAngularVel(o->Body);
-    const bool spins = (kind >= 0x701 && kind <= 0x706) || kind == 0x721 || kind == 0x722 ||
-                       (kind >= 0x731 && kind <= 0x73b);
+    const bool spins =
+        (kind >= 0x701 && kind <= 0x706) || kind == 0x721 || kind == 0x722 || (kind >= 0x731 && kind <= 0x73b);
     if (spins) {
       ++turning;
       EXPECT_EQ(spin[0], 0);

@@ -169,12 +169,12 @@ TEST_F(ShellPictures, IconIsTheImageOnABlackSquareWithATransparentBorder) {
   ASSERT_EQ(icon->Width(), 48);
   ASSERT_EQ(icon->Height(), 48);
   const uint32_t* p = icon->Pixels();
-  EXPECT_EQ(p[0] >> 24, 0u);                 // border
+  EXPECT_EQ(p[0] >> 24, 0u);  // border
   EXPECT_EQ(p[1 * 48 + 47] >> 24, 0u);
-  EXPECT_EQ(p[2 * 48 + 2], 0xFF000000u);     // the square
+  EXPECT_EQ(p[2 * 48 + 2], 0xFF000000u);  // the square
   EXPECT_EQ(p[45 * 48 + 45], 0xFF000000u);
   EXPECT_EQ(p[46 * 48 + 46] >> 24, 0u);
-  EXPECT_EQ(p[10 * 48 + 10], 0xFFFF0000u);   // the picture at (5, 5)
+  EXPECT_EQ(p[10 * 48 + 10], 0xFFFF0000u);  // the picture at (5, 5)
   EXPECT_EQ(p[4 * 48 + 4], 0xFF000000u);
   EXPECT_EQ(p[25 * 48 + 25], 0xFF000000u);
 }

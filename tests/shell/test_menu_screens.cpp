@@ -10,9 +10,9 @@
 #include "engine/game_system.h"
 #include "engine/widget_fakes.h"
 #include "engine/widget_system.h"
+#include "menu_screens_fixture.h"
 #include "platform/files.h"
 #include "platform/input_source.h"
-#include "menu_screens_fixture.h"
 #include "program_fixture.h"
 #include "shell/game_shell.h"
 #include "shell/menu_parts.h"
@@ -323,8 +323,8 @@ TEST_F(MenuScreens, OptionsLayout) {
   ASSERT_EQ(Shell.CreateOptionsDialog(), 0);
   const std::vector<uint32_t> ids = ListIds();
   EXPECT_EQ(std::vector<uint32_t>(ids.begin(), ids.begin() + 13),
-            (std::vector<uint32_t>{0x70c, 0x700, 0x701, 0x703, 0x704, 0x706, 0x705, 0x707, 0x708, 0x70a, 0x709,
-                                   0x70b, 0x702}));
+            (std::vector<uint32_t>{0x70c, 0x700, 0x701, 0x703, 0x704, 0x706, 0x705, 0x707, 0x708, 0x70a, 0x709, 0x70b,
+                                   0x702}));
   EXPECT_EQ(ids[13], 0x714u);
   EXPECT_EQ(ids.back(), 0x70du);
   ExpectAt(0x701, 300, 105, 200, 270);
@@ -403,8 +403,8 @@ TEST_F(MenuScreens, ShiftControlEOpensTheEditorOnANewLevel) {
     uint32_t Key;
     bool Opens;
   } const cases[] = {{KEY_HELD, KEY_HELD, 0x12, true},     {KEY_HELD, KEY_UP, 0x12, false},
-                     {KEY_UP, KEY_HELD, 0x12, false},       {KEY_PRESSED, KEY_HELD, 0x12, false},
-                     {KEY_HELD, KEY_PRESSED, 0x12, false},  {KEY_HELD, KEY_HELD, 0x13, false}};
+                     {KEY_UP, KEY_HELD, 0x12, false},      {KEY_PRESSED, KEY_HELD, 0x12, false},
+                     {KEY_HELD, KEY_PRESSED, 0x12, false}, {KEY_HELD, KEY_HELD, 0x13, false}};
   for (const chord& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.Shift) << int(c.Ctrl) << std::hex << c.Key);
     System.Widgets.RemoveAll();
@@ -445,7 +445,7 @@ TEST_F(MenuProgram, PlayThroughTheMenusLoadsTheFirstLevel) {
     int32_t X, Y;
     bool Down;
   };
-  const step steps[] = {{5, 300, 80, true},  {7, 300, 80, false},  {10, 100, 230, true},
+  const step steps[] = {{5, 300, 80, true},    {7, 300, 80, false},  {10, 100, 230, true},
                         {12, 100, 230, false}, {15, 200, 290, true}, {17, 200, 290, false}};
   bool episode_menu = false, bat_menu = false, first_level = false, play = false;
   uint32_t bat = 99;

@@ -11,12 +11,12 @@
 #include "shell/menu_parts.h"
 #include "shell/screens.h"
 #include "shell/world_view.h"
+#include "shell_harness.h"
 #include "world/brick.h"
 #include "world/craft.h"
 #include "world/game.h"
 #include "world/object_template.h"
 #include "world/world.h"
-#include "shell_harness.h"
 
 namespace {
 
@@ -157,7 +157,8 @@ TEST_P(Menus, ExitPicturesAreThreeConsecutiveOnes) {
     for (int i = 223; i <= 230; ++i) Shell.Images[i] = reinterpret_cast<texture*>(&slots[i]);
     RandScript({r});
     Shell.CreateOutroScreen();
-    const int k = static_cast<int>(reinterpret_cast<const char*>(static_cast<image_widget*>(W(0xd64))->Texture) - slots);
+    const int k =
+        static_cast<int>(reinterpret_cast<const char*>(static_cast<image_widget*>(W(0xd64))->Texture) - slots);
     EXPECT_GE(k, 223);
     EXPECT_LE(k, 228);
     EXPECT_EQ(static_cast<image_widget*>(W(0xdc8))->Texture, Shell.Images[k + 1]);
@@ -259,8 +260,8 @@ TEST(FrameDecoration, WidthsThatCloseOnTheDecoration) {
     };
     const struct {
       int32_t Asked, Given;
-    } cases[] = {{200, 200}, {209, 230}, {210, 230}, {230, 230}, {231, 231}, {282, 282}, {283, 304},
-                 {275, 275}, {287, 304}, {150, 156}, {0, 45}, {-5, 45}};
+    } cases[] = {{200, 200}, {209, 230}, {210, 230}, {230, 230}, {231, 231}, {282, 282},
+                 {283, 304}, {275, 275}, {287, 304}, {150, 156}, {0, 45},    {-5, 45}};
     for (const auto& c : cases) {
       EXPECT_EQ(DecoratedFrameWidth(c.Asked), c.Given) << c.Asked;
       EXPECT_LE(corner_middle(c.Given), c.Given) << c.Asked;

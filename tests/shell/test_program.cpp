@@ -6,20 +6,20 @@
 #include <functional>
 #include <vector>
 
+#include "engine/file_handle.h"
 #include "engine/game_system.h"
 #include "engine/math3d.h"
 #include "engine/package_file.h"
-#include "engine/file_handle.h"
 #include "platform/events.h"
-#include "platform/instance_lock.h"
 #include "platform/input_source.h"
+#include "platform/instance_lock.h"
+#include "platform/render_device.h"
 #include "shell/best_scores.h"
 #include "shell/game_shell.h"
 #include "shell/menu_parts.h"
 #include "shell/program_fixture.h"
 #include "shell/screens.h"
 #include "support/tga.h"
-#include "platform/render_device.h"
 #include "world/game.h"
 #include "world/game_object.h"
 #include "world/object_template.h"
@@ -67,13 +67,13 @@ TEST_F(Program, StartsRunsAndShutsDownInOrder) {
   EXPECT_EQ(players, bytes({0, 0, 0, 0}));
 
   const std::vector<std::string> wanted = {
-      "Loading text strings", "Check DirectX Version", "Initializing video system",
-      "Intializing input system", "Initializing audio system", "Start game shell initialisation",
+      "Loading text strings",          "Check DirectX Version",      "Initializing video system",
+      "Intializing input system",      "Initializing audio system",  "Start game shell initialisation",
       "Start surfaces initialisation", "Start fonts initialisation", "Start sounds initialisation",
-      "Create sync counters", "Init players list", "Start textures initialisation",
-      "Start deinit game shell", "Save players list", "Destroy game", "Destroy sync counters",
-      "Release surfaces", "Saving configuration", "Deintializing video system",
-      "Deintializing input system", "Deintializing audio system"};
+      "Create sync counters",          "Init players list",          "Start textures initialisation",
+      "Start deinit game shell",       "Save players list",          "Destroy game",
+      "Destroy sync counters",         "Release surfaces",           "Saving configuration",
+      "Deintializing video system",    "Deintializing input system", "Deintializing audio system"};
   const std::vector<std::string> log = Log();
   size_t at = 0;
   for (const std::string& line : log)
@@ -156,10 +156,12 @@ TEST_F(Program, WindowIsOffTheScreenWhenShutdownWaitsForTheSounds) {
     const char* Name;
     std::function<void(uint64_t)> End;
   } ways[] = {
-      {"close box", [](uint64_t pass) {
+      {"close box",
+       [](uint64_t pass) {
          if (pass == 4) HandleProgramEvent(platform_event{EVENT_CLOSE});
        }},
-      {"exit screen", [&source](uint64_t pass) {
+      {"exit screen",
+       [&source](uint64_t pass) {
          if (pass == 3) {
            RemoveScreen(SCREEN_MAIN_MENU);
            g_game_shell->CreateOutroScreen();
@@ -352,8 +354,8 @@ TEST_F(Program, BrokenEpisodePackageIsLeftOut) {
   Link("game.dat");
   WriteConfig();
   ASSERT_EQ(mkdir(Path("Levels").c_str(), 0755), 0);
-  ASSERT_TRUE(files_test::WriteAll(Path("Levels/broken.epi"),
-                                   files_test::BuildZip({{"levels.ini", bytes{0xFF}, 0, "", ""}})));
+  ASSERT_TRUE(
+      files_test::WriteAll(Path("Levels/broken.epi"), files_test::BuildZip({{"levels.ini", bytes{0xFF}, 0, "", ""}})));
   size_t episodes = 99;
   ASSERT_EQ(Run(3, [&](uint64_t) { episodes = g_game_shell->Episodes.Size(); }).Outcome, PROGRAM_RAN);
   EXPECT_EQ(episodes, 0u);
@@ -427,9 +429,9 @@ TEST_F(Program, AfterStartUpTheMainMenuStandsOverTheRunningMenuLevel) {
         if (o->Body) early_places.push_back({o, o->GetPosition()[0], o->GetPosition()[1]});
         if (!o->Template || o->Template->Category() != CATEGORY_BRICK) continue;
         // Bricks on the play plane are drawn where the camera puts them, parallax or not.
-        const vector3 s = Vec3Project({0, 0, 0}, viewport3{0, 0, 640, 480, 0, 1}, w->Projection, w->View,
-                                      MatrixTranslation(static_cast<float>(o->GetPosition()[0]),
-                                                        static_cast<float>(o->GetPosition()[1]), 3.84f));
+        const vector3 s = Vec3Project(
+            {0, 0, 0}, viewport3{0, 0, 640, 480, 0, 1}, w->Projection, w->View,
+            MatrixTranslation(static_cast<float>(o->GetPosition()[0]), static_cast<float>(o->GetPosition()[1]), 3.84f));
         const int32_t x = static_cast<int32_t>(s.X), y = static_cast<int32_t>(s.Y);
         const bool under_menu = x >= 190 && x < 450 && y >= 20 && y < 340;
         const bool under_badge = x >= 640 - 138 && y >= 480 - 202;
@@ -460,7 +462,8 @@ TEST_F(Program, AfterStartUpTheMainMenuStandsOverTheRunningMenuLevel) {
   EXPECT_EQ(bricks_lit, bricks_seen);
   EXPECT_GT(moved, 0);
   int differ = 0;
-  for (size_t i = 0; i < early.Pixels.size(); ++i) differ += (early.Pixels[i] & 0xFFFFFF) != (late.Pixels[i] & 0xFFFFFF);
+  for (size_t i = 0; i < early.Pixels.size(); ++i)
+    differ += (early.Pixels[i] & 0xFFFFFF) != (late.Pixels[i] & 0xFFFFFF);
   EXPECT_GT(differ, 0) << "the world keeps moving behind the menu";
   int lit = 0;
   for (uint32_t p : early.Pixels) lit += (p & 0xFFFFFF) != 0;

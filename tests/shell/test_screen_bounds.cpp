@@ -18,9 +18,8 @@ TEST_F(MenuScreens, OptionsBarsStayOnTheirTracks) {
     int32_t AfterUp, AfterDown;
   };
   const row rows[] = {
-      {-9000, 0, -3000, -3000},     {-3001, 0, -2701, -3000}, {500, 135, 0, 0},
-      {INT32_MAX, 135, 0, 0},       {INT32_MIN, 0, -3000, -3000},
-      {-1500, 67, -1200, -1800},
+      {-9000, 0, -3000, -3000}, {-3001, 0, -2701, -3000},     {500, 135, 0, 0},
+      {INT32_MAX, 135, 0, 0},   {INT32_MIN, 0, -3000, -3000}, {-1500, 67, -1200, -1800},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.Volume);

@@ -104,7 +104,6 @@ inline void SoakBeforeStep(game& g, int step, soak_tally* tally) {
       PlaceObject(w, 0x803, 6.4f, 8.5f, kPlayPlaneZ, 0);
       g.SetState(GAME_RUNNING);
       break;
-    default:
-      break;
+    default: break;
   }
 }

@@ -41,12 +41,18 @@ TEST(AssetTable, RectanglesAreNonEmptyAndKeyedAsTheShellLoadsThem) {
     const char* File;
     asset_rect Rect;
   };
-  const spot spots[] = {{1, "MetalBoxes2.tga", {335, 266, 369, 280}},  {18, "MetalBoxes05_000003.tga", {334, 320, 370, 334}},
-                        {178, "MetalBoxes05_000000.tga", {447, 349, 459, 361}}, {87, "fragments.tga", {33, 0, 45, 12}},
-                        {205, "fragments.tga", {136, 72, 160, 96}},      {148, "modifiers.tga", {35, 0, 71, 36}},
-                        {156, "modifiers.tga", {0, 105, 36, 141}},       {146, "fog04.tga", {0, 0, 100, 100}},
-                        {166, "bat0004.tga", {322, 313, 472, 335}},      {219, "bat0002.tga", {322, 348, 472, 370}},
-                        {102, "flare7.tga", {0, 0, 50, 50}},             {233, "RovezaR.tga", {0, 0, 128, 192}}};
+  const spot spots[] = {{1, "MetalBoxes2.tga", {335, 266, 369, 280}},
+                        {18, "MetalBoxes05_000003.tga", {334, 320, 370, 334}},
+                        {178, "MetalBoxes05_000000.tga", {447, 349, 459, 361}},
+                        {87, "fragments.tga", {33, 0, 45, 12}},
+                        {205, "fragments.tga", {136, 72, 160, 96}},
+                        {148, "modifiers.tga", {35, 0, 71, 36}},
+                        {156, "modifiers.tga", {0, 105, 36, 141}},
+                        {146, "fog04.tga", {0, 0, 100, 100}},
+                        {166, "bat0004.tga", {322, 313, 472, 335}},
+                        {219, "bat0002.tga", {322, 348, 472, 370}},
+                        {102, "flare7.tga", {0, 0, 50, 50}},
+                        {233, "RovezaR.tga", {0, 0, 128, 192}}};
   for (const spot& s : spots) {
     const image_entry* e = FindImageEntry(s.Index);
     ASSERT_NE(e, nullptr) << s.Index;

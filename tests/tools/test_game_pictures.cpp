@@ -109,21 +109,22 @@ TEST(GamePictures, SpritesAreClearAtTheirCornersAndSolidInside) {
     const game_data::picture& p = Picture(e.File);
     const int xs[] = {e.Rect.Left, e.Rect.Right - 1}, ys[] = {e.Rect.Top, e.Rect.Bottom - 1};
     for (int x : xs)
-      for (int y : ys) EXPECT_TRUE(Transparent(p.At(x, y), true)) << "entry " << int(e.Index) << " corner " << x << "," << y;
+      for (int y : ys)
+        EXPECT_TRUE(Transparent(p.At(x, y), true)) << "entry " << int(e.Index) << " corner " << x << "," << y;
   }
   // Solid pictures hold no key pixel inside: an inset box of each must be
   // entirely visible (a stray opaque black would punch a hole there).
   struct solid {
     int First, Last, InsetX, InsetY;
   };
-  const solid solids[] = {{1, 1, 3, 3},     {3, 3, 3, 3},     {5, 5, 3, 3},     {7, 7, 3, 3},     {9, 9, 3, 3},
-                          {11, 11, 3, 3},   {13, 13, 3, 3},   {15, 17, 3, 3},   {20, 21, 3, 3},   {23, 23, 3, 3},
-                          {25, 25, 3, 3},   {27, 27, 3, 3},   {29, 29, 3, 3},   {31, 31, 3, 6},   {33, 33, 8, 3},
-                          {35, 37, 3, 6},   {39, 40, 8, 3},   {42, 44, 4, 4},   {46, 48, 4, 4},   {50, 50, 3, 3},
-                          {52, 54, 3, 3},   {56, 56, 3, 3},   {58, 58, 3, 3},   {60, 60, 4, 4},   {62, 62, 3, 3},
-                          {64, 64, 3, 6},   {66, 66, 9, 3},   {68, 68, 10, 10}, {70, 70, 10, 10}, {72, 72, 3, 3},
-                          {74, 74, 12, 12}, {148, 160, 6, 11}, {212, 214, 6, 11}, {161, 161, 10, 10}, {163, 163, 6, 6},
-                          {164, 164, 10, 10}, {168, 168, 42, 5}};
+  const solid solids[] = {
+      {1, 1, 3, 3},     {3, 3, 3, 3},      {5, 5, 3, 3},      {7, 7, 3, 3},       {9, 9, 3, 3},     {11, 11, 3, 3},
+      {13, 13, 3, 3},   {15, 17, 3, 3},    {20, 21, 3, 3},    {23, 23, 3, 3},     {25, 25, 3, 3},   {27, 27, 3, 3},
+      {29, 29, 3, 3},   {31, 31, 3, 6},    {33, 33, 8, 3},    {35, 37, 3, 6},     {39, 40, 8, 3},   {42, 44, 4, 4},
+      {46, 48, 4, 4},   {50, 50, 3, 3},    {52, 54, 3, 3},    {56, 56, 3, 3},     {58, 58, 3, 3},   {60, 60, 4, 4},
+      {62, 62, 3, 3},   {64, 64, 3, 6},    {66, 66, 9, 3},    {68, 68, 10, 10},   {70, 70, 10, 10}, {72, 72, 3, 3},
+      {74, 74, 12, 12}, {148, 160, 6, 11}, {212, 214, 6, 11}, {161, 161, 10, 10}, {163, 163, 6, 6}, {164, 164, 10, 10},
+      {168, 168, 42, 5}};
   for (const solid& s : solids)
     for (int index = s.First; index <= s.Last; ++index) {
       const image_entry* e = FindImageEntry(index);
@@ -162,7 +163,7 @@ TEST(GamePictures, FontCellsHoldTheirGlyphsInsideTheScannedArea) {
       if (g_font_characters[i] == ch) return i;
     return -1;
   };
-  EXPECT_EQ(InkWidth(font, cell_of(u' ')), 13);  // a blank cell gets half the cell
+  EXPECT_EQ(InkWidth(font, cell_of(u' ')), 13);            // a blank cell gets half the cell
   EXPECT_EQ(InkWidth(font, cell_of(char16_t(0x87))), 13);  // a control code's cell is blank too
   for (char16_t ch : {u'A', u'g', u'0', u'?', char16_t(0xc4), char16_t(0xdf)}) {
     const int w = InkWidth(font, cell_of(ch));

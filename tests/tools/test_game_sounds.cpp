@@ -43,7 +43,9 @@ size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
 }
 int SeekMemory(void* source, ogg_int64_t offset, int origin) {
   memory_source* m = static_cast<memory_source*>(source);
-  const ogg_int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? ogg_int64_t(m->Position) : ogg_int64_t(m->Data->size());
+  const ogg_int64_t base = origin == SEEK_SET   ? 0
+                           : origin == SEEK_CUR ? ogg_int64_t(m->Position)
+                                                : ogg_int64_t(m->Data->size());
   const ogg_int64_t p = base + offset;
   if (p < 0 || p > ogg_int64_t(m->Data->size())) return -1;
   m->Position = size_t(p);

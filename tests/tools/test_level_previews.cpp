@@ -17,7 +17,8 @@ TEST(LevelPreviews, DrawnForReviewWhenAsked) {
   if (dir == nullptr) GTEST_SKIP() << "set ZARVO_LEVEL_PREVIEWS to a folder to draw the levels";
   const std::string levels = std::string(ZARVO_GAME_DIR) + "/Levels/";
   game g;
-  for (const std::string& package : {levels + "FirstLight.epi", levels + "DeepField.epi", game_data::GamePackagePath()}) {
+  for (const std::string& package :
+       {levels + "FirstLight.epi", levels + "DeepField.epi", game_data::GamePackagePath()}) {
     const game_data::archive a(package);
     ASSERT_TRUE(a.Valid) << package;
     for (const std::string& name : a.Order) {

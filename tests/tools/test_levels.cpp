@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/random.h"
 #include "engine/file_handle.h"
+#include "engine/random.h"
 #include "shell/episodes.h"
 #include "world/ball.h"
 #include "world/bat.h"
@@ -134,10 +134,8 @@ bool IsPlaceableTemplate(const object_template& t) {
     case kTemplateFighter:
     case kTemplateScout:
     case kTemplateFog:
-    case kTemplateBackdrop:
-      return true;
-    default:
-      return false;
+    case kTemplateBackdrop: return true;
+    default: return false;
   }
 }
 
@@ -226,9 +224,9 @@ TEST_F(LevelsTest, NoTwoSolidPiecesStartInsideEachOther) {
         if (a->Body != nullptr && b->Body != nullptr && dAreConnected(a->Body, b->Body)) continue;
         dContactGeom contact[1];
         const int n = dCollide(a->Geom, b->Geom, 1, contact, sizeof(dContactGeom));
-        EXPECT_TRUE(n == 0 || contact[0].depth < 0.005) << std::hex << "kinds 0x" << KindOf(a) << " and 0x" << KindOf(b)
-                                                        << std::dec << " at " << a->GetPosition()[0] << ", "
-                                                        << a->GetPosition()[1];
+        EXPECT_TRUE(n == 0 || contact[0].depth < 0.005)
+            << std::hex << "kinds 0x" << KindOf(a) << " and 0x" << KindOf(b) << std::dec << " at "
+            << a->GetPosition()[0] << ", " << a->GetPosition()[1];
       }
   }
 }
@@ -255,7 +253,12 @@ TEST_F(LevelsTest, TogetherTheLevelsUseEveryPlaceableKindAndEveryCapsule) {
     if (t->GetType() == kTemplateModifier && stored.count(t->KindId) == 0) missing.insert(t->KindId);
   }
   std::string list;
-  for (uint32_t k : missing) list += " 0x" + [k] { char b[16]; std::snprintf(b, sizeof b, "%x", k); return std::string(b); }();
+  for (uint32_t k : missing)
+    list += " 0x" + [k] {
+      char b[16];
+      std::snprintf(b, sizeof b, "%x", k);
+      return std::string(b);
+    }();
   EXPECT_TRUE(missing.empty()) << "never placed:" << list;
   EXPECT_GT(joints_ball, 0) << "pendulums and pinned pieces";
   EXPECT_GT(joints_hinge, 0) << "hinged pairs";
@@ -365,7 +368,8 @@ class bot {
     const world& w = *G.World;
     const game_object* lowest = nullptr;
     for (const game_object* o = w.Objects.Begin(); o != w.Objects.End(); o = o->Next)
-      if (o->GetType() == kTypeBall && (lowest == nullptr || o->GetPosition()[1] < lowest->GetPosition()[1])) lowest = o;
+      if (o->GetType() == kTypeBall && (lowest == nullptr || o->GetPosition()[1] < lowest->GetPosition()[1]))
+        lowest = o;
     if (lowest == nullptr || lowest->Body == nullptr) return;
     const dReal* p = lowest->GetPosition();
     const dReal* v = dBodyGetLinearVel(lowest->Body);

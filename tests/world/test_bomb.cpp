@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "world_fixture.h"
 #include "world/bomb.h"
 #include "world/particle.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -32,9 +32,9 @@ class BombTest : public WorldTest {
 TEST_F(BombTest, BlastOnTheTwentiethStepHitsOnlyBlastablesInReach) {
   EXPECT_EQ(Bomb->GetType(), kTypeBomb);
   EXPECT_EQ(Bomb->Body, nullptr);
-  probe_object* near = SpawnProbe(Blastable, 6.57f, 5.0f, kPlayPlaneZ);   // 0.3 from the bounds
-  probe_object* far = SpawnProbe(Blastable, 6.70f, 5.0f, kPlayPlaneZ);    // 0.43
-  probe_object* ball = SpawnProbe(Ball, 5.5f, 5.0f, kPlayPlaneZ);         // not blastable
+  probe_object* near = SpawnProbe(Blastable, 6.57f, 5.0f, kPlayPlaneZ);  // 0.3 from the bounds
+  probe_object* far = SpawnProbe(Blastable, 6.70f, 5.0f, kPlayPlaneZ);   // 0.43
+  probe_object* ball = SpawnProbe(Ball, 5.5f, 5.0f, kPlayPlaneZ);        // not blastable
   const probe_template bodied = MakeProbeTemplate(CATEGORY_BALL | kHasBody, 0.1f, 0.1f, 0.1f);
   probe_object* centred = SpawnProbe(bodied, 6.0f, 5.0f, kPlayPlaneZ);
   ASSERT_TRUE(near && far && ball && centred);

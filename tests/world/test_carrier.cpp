@@ -1,17 +1,15 @@
 #include <vector>
 
-#include "world_fixture.h"
 #include "world/carrier.h"
 #include "world/craft.h"
 #include "world/record_io.h"
+#include "world_fixture.h"
 
 namespace {
 
 class CarrierTest : public WorldTest {
  protected:
-  carrier* Place(uint32_t kind = 0x803) {
-    return static_cast<carrier*>(SpawnKind(kind, 6.0f, 6.0f, kPlayPlaneZ));
-  }
+  carrier* Place(uint32_t kind = 0x803) { return static_cast<carrier*>(SpawnKind(kind, 6.0f, 6.0f, kPlayPlaneZ)); }
 };
 
 TEST_F(CarrierTest, LaunchesAtSteps1And513) {

@@ -16,9 +16,17 @@ class CompositeTest : public ::testing::Test {
     Body = dBodyCreate(World);
     dBodySetPosition(Body, 5.0, 2.0, 3.84);
     composite_member m[3];
-    m[0].SizeX = 0.5; m[0].SizeY = 0.2; m[0].SizeZ = 0.2;
-    m[1] = m[0]; m[1].OffsetX = 0.45; m[1].OffsetY = -0.05; m[1].AngleZ = -0.35;
-    m[2] = m[0]; m[2].OffsetX = -0.45; m[2].OffsetY = -0.05; m[2].AngleZ = 0.35;
+    m[0].SizeX = 0.5;
+    m[0].SizeY = 0.2;
+    m[0].SizeZ = 0.2;
+    m[1] = m[0];
+    m[1].OffsetX = 0.45;
+    m[1].OffsetY = -0.05;
+    m[1].AngleZ = -0.35;
+    m[2] = m[0];
+    m[2].OffsetX = -0.45;
+    m[2].OffsetY = -0.05;
+    m[2].AngleZ = 0.35;
     Geom = CompositeCreate(Body, m, 3);
     ASSERT_NE(Geom, nullptr);
   }
@@ -170,7 +178,7 @@ TEST_F(CompositeWorldTest, ACompositeObjectCollidesAndIsFiledByItsUnion) {
   for (int i = 0; i < 10; ++i) World->Step();
   EXPECT_GT(Count(p->Handle, OBJECT_CONTACT), 0);
   EXPECT_GT(dBodyGetLinearVel(p->Body)[1], 0.0);  // bounced off the right member
-  World->RemoveObject(b);  // members go with it (the sanitizer build checks)
+  World->RemoveObject(b);                         // members go with it (the sanitizer build checks)
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <limits>
 
-#include "world_fixture.h"
 #include "world/craft.h"
 #include "world/record_io.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ class CraftTest : public WorldTest {
     o->SetRotation(r);
   }
   int Shots() const { return CountKind(0x201); }
-  const probe_template Brick =
-      MakeProbeTemplate(CATEGORY_BRICK | kShapeSphere | kHasGeom, 0.1f, 0, 0);
+  const probe_template Brick = MakeProbeTemplate(CATEGORY_BRICK | kShapeSphere | kHasGeom, 0.1f, 0, 0);
 };
 
 TEST_F(CraftTest, FighterTowsThenDropsEveryJointAndLeavesAtTick301) {
@@ -128,14 +127,12 @@ struct fire_case {
 TEST_F(CraftTest, ScoutFireDecisionTable) {
   const float w = kPi / 10;
   const fire_case cases[] = {
-      {2.4f, 0.0f, 0.0f, 0, 0, true},
-      {2.6f, 0.0f, 0.0f, 0, 0, false},            // out of range
-      {2.4f, w - 0.01f, 0.0f, 0, 0, true},        // inside the window
-      {2.4f, -(w - 0.01f), 0.0f, 0, 0, true},
-      {2.4f, w + 0.01f, 0.0f, 0, 0, false},       // outside it
-      {2.4f, 0.0f, 0.0f, 1, 0, false},            // cooling down
-      {2.4f, 0.0f, 0.0f, 0, 5, false},            // pausing after a contact
-      {-2.4f, kPi - 0.1f, 0.05f, 0, 0, true},     // the line points across +-pi
+      {2.4f, 0.0f, 0.0f, 0, 0, true},          {2.6f, 0.0f, 0.0f, 0, 0, false},       // out of range
+      {2.4f, w - 0.01f, 0.0f, 0, 0, true},                                            // inside the window
+      {2.4f, -(w - 0.01f), 0.0f, 0, 0, true},  {2.4f, w + 0.01f, 0.0f, 0, 0, false},  // outside it
+      {2.4f, 0.0f, 0.0f, 1, 0, false},                                                // cooling down
+      {2.4f, 0.0f, 0.0f, 0, 5, false},                                                // pausing after a contact
+      {-2.4f, kPi - 0.1f, 0.05f, 0, 0, true},                                         // the line points across +-pi
       {-2.4f, kPi - 0.4f, 0.05f, 0, 0, false},
   };
   for (const fire_case& c : cases) {
@@ -287,8 +284,12 @@ TEST_F(CraftTest, LoadedHeadingsAndCountersAreMadeSafe) {
     int32_t cooldown, pause;
     float want;  // the heading after loading
   } cases[] = {
-      {inf, 5, 5, 1.0f}, {-inf, 0, 0, 1.0f}, {nan, 0, 0, 1.0f}, {1e30f, -4, -100, -1.0f},
-      {-0.5f, 0, 0, 2 * kPi - 0.5f}, {7.0f, 0, 0, 7.0f - 2 * kPi},
+      {inf, 5, 5, 1.0f},
+      {-inf, 0, 0, 1.0f},
+      {nan, 0, 0, 1.0f},
+      {1e30f, -4, -100, -1.0f},
+      {-0.5f, 0, 0, 2 * kPi - 0.5f},
+      {7.0f, 0, 0, 7.0f - 2 * kPi},
   };
   for (const bad& c : cases) {
     scout* s = static_cast<scout*>(SpawnFighter(0x801, 6.0f, 5.0f, -1.0f));  // heading 1

@@ -3,12 +3,12 @@
 // fields, and saving the loaded world gives the same bytes.
 #include <vector>
 
-#include "world_fixture.h"
 #include "world/carrier.h"
 #include "world/craft.h"
 #include "world/level_builder.h"
 #include "world/level_file.h"
 #include "world/record_io.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ TEST_F(RecordsTest, EveryClassRoundTripsThroughALevel) {
   memory_reader in(bytes.data(), static_cast<uint32_t>(bytes.size()));
   ASSERT_EQ(LoadLevel(*other.World, in), 0);
   ASSERT_EQ(other.World->Objects.Count(), World->Objects.Count());
-  for (game_object *a = World->Objects.Begin(), *b = other.World->Objects.Begin();
-       a != World->Objects.End(); a = a->Next, b = b->Next) {
+  for (game_object *a = World->Objects.Begin(), *b = other.World->Objects.Begin(); a != World->Objects.End();
+       a = a->Next, b = b->Next) {
     EXPECT_EQ(a->Template->KindId, b->Template->KindId);
     EXPECT_EQ(a->GetType(), b->GetType());
     EXPECT_EQ(a->State, b->State);

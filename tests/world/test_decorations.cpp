@@ -1,16 +1,14 @@
 #include <cmath>
 
-#include "world_fixture.h"
 #include "world/decorations.h"
 #include "world/record_io.h"
+#include "world_fixture.h"
 
 namespace {
 
 class DecorationTest : public WorldTest {
  protected:
-  star* SpawnStar(uint32_t kind = 0x702) {
-    return static_cast<star*>(SpawnKind(kind, 6.0f, 5.0f, 5.0f));
-  }
+  star* SpawnStar(uint32_t kind = 0x702) { return static_cast<star*>(SpawnKind(kind, 6.0f, 5.0f, 5.0f)); }
 };
 
 TEST_F(DecorationTest, ClassesStatesAndTypes) {

@@ -33,9 +33,8 @@ constexpr int kCheckpoints = kSteps / kCheckpointEvery;
 // change that is meant to keep behaviour (a restructuring, a rename, a table
 // in place of code) must leave them as they are.
 constexpr uint64_t kExpected[kCheckpoints] = {
-    0x0b91df836229c642ull, 0x48ccdbbb539e421bull, 0xa4dada981f2dd282ull,
-    0x486ba577dba07301ull, 0xf53fa78828b9838bull, 0x60ee4e650b6c1be7ull,
-    0x762257700f00b922ull, 0xe2ec9c4178fec4dbull, 0xc2c7bb1f34aa1446ull,
+    0x0b91df836229c642ull, 0x48ccdbbb539e421bull, 0xa4dada981f2dd282ull, 0x486ba577dba07301ull, 0xf53fa78828b9838bull,
+    0x60ee4e650b6c1be7ull, 0x762257700f00b922ull, 0xe2ec9c4178fec4dbull, 0xc2c7bb1f34aa1446ull,
 };
 
 // FNV-1a over 64 bits: simple, stable, and no two orders of the same bytes
@@ -129,8 +128,7 @@ void BeforeStep(game& g, int step, soak_tally* tally) {
   const uint32_t kind = capsules[(step / 137 - 1) % 16];
   if (kind == 0x503 && balls >= 3) return;
   const dReal* p = b->GetPosition();
-  SpawnKindAt(g.World, kind, static_cast<float>(p[0]), static_cast<float>(p[1]) + 0.05f,
-              kPlayPlaneZ);
+  SpawnKindAt(g.World, kind, static_cast<float>(p[0]), static_cast<float>(p[1]) + 0.05f, kPlayPlaneZ);
 }
 
 class DeterminismTest : public WorldTest {
@@ -207,8 +205,8 @@ TEST_F(DeterminismTest, LongPlayHashesMatchTheStoredCheckpoints) {
     report << "the run first differs from the stored state at step " << first_divergence
            << "\n  step  expected            actual\n";
     for (int i = 0; i < kCheckpoints; ++i) {
-      report << std::setw(6) << (i + 1) * kCheckpointEvery << "  " << Hex(kExpected[i]) << "  "
-             << Hex(actual[i]) << (actual[i] != kExpected[i] ? "  differs" : "") << "\n";
+      report << std::setw(6) << (i + 1) * kCheckpointEvery << "  " << Hex(kExpected[i]) << "  " << Hex(actual[i])
+             << (actual[i] != kExpected[i] ? "  differs" : "") << "\n";
     }
     report << "If the change is meant to alter how the game plays, paste these values into "
               "kExpected of tests/world/test_determinism.cpp and say so in the commit:\n";
@@ -220,10 +218,9 @@ TEST_F(DeterminismTest, LongPlayHashesMatchTheStoredCheckpoints) {
   // capsule effect (one label row each) and lost and served balls: a scenario
   // that stops exercising one is noticed, not only one that plays differently.
   const uint32_t every_type[] = {
-      kTypeObject,   kTypeBat,      kTypeBall,     kTypeBrick,         kTypeStorage,
-      kTypeMovingBrick, kTypeCarrier, kTypeParticle, kTypeImageParticle, kTypeModifier,
-      kTypeBomb,     kTypeShot,     kTypeFlame,    kTypeRocket,        kTypeStar,
-      kTypeFighter,  kTypeScout,    kTypeFog,      kTypeBackdrop,
+      kTypeObject,   kTypeBat,           kTypeBall,     kTypeBrick, kTypeStorage,  kTypeMovingBrick, kTypeCarrier,
+      kTypeParticle, kTypeImageParticle, kTypeModifier, kTypeBomb,  kTypeShot,     kTypeFlame,       kTypeRocket,
+      kTypeStar,     kTypeFighter,       kTypeScout,    kTypeFog,   kTypeBackdrop,
   };
   for (const uint32_t type : every_type) {
     EXPECT_EQ(Types.count(type), 1u) << "no object of type 0x" << std::hex << type;
@@ -234,13 +231,11 @@ TEST_F(DeterminismTest, LongPlayHashesMatchTheStoredCheckpoints) {
   EXPECT_GT(tally.Serves, 0);
   // What breaks, explodes, is caught or falls did so.
   const uint32_t every_end[] = {
-      kTemplateBrick,   kTemplatePendulum, kTemplateStorage,  kTemplateMovingBrick,
-      kTemplateCarrier, kTemplateBomb,     kTemplateFighter,  kTemplateScout,
-      kTemplateModifier, kTemplateStar,
+      kTemplateBrick, kTemplatePendulum, kTemplateStorage, kTemplateMovingBrick, kTemplateCarrier,
+      kTemplateBomb,  kTemplateFighter,  kTemplateScout,   kTemplateModifier,    kTemplateStar,
   };
   for (const uint32_t type : every_end) {
-    EXPECT_EQ(Dying.count(type), 1u) << "nothing of template class 0x" << std::hex << type
-                                     << " seen breaking";
+    EXPECT_EQ(Dying.count(type), 1u) << "nothing of template class 0x" << std::hex << type << " seen breaking";
   }
 }
 

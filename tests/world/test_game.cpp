@@ -1,11 +1,11 @@
 #include <cmath>
 
-#include "world_fixture.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/brick.h"
 #include "world/level_builder.h"
 #include "world/object_handles.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -160,9 +160,7 @@ TEST_F(GameTest, HeadlessPlayOfAFixtureLevel) {
     ++steps;
   }
   EXPECT_EQ(Game->Score, 10) << "after " << steps << " steps";
-  EXPECT_GE(CountSlot(SOUND_DISTORT1) + CountSlot(27) + CountSlot(28) + CountSlot(29) +
-                CountSlot(30),
-            1);
+  EXPECT_GE(CountSlot(SOUND_DISTORT1) + CountSlot(27) + CountSlot(28) + CountSlot(29) + CountSlot(30), 1);
   while (Game->State == GAME_RUNNING && steps < 2000) {
     Game->Step();
     ++steps;

@@ -20,11 +20,11 @@ TEST(KeyFrames, InterpolationTable) {
   };
   // Keys {A, 1.0, 0}, {B, 3.0, 10}; the object starts at colour 0x12345678, scale 9.
   const row rows[] = {
-      {-3, false, A, 1.0f},        // before the first key: the first key holds
-      {0, false, A, 1.0f},         // exactly on a key
+      {-3, false, A, 1.0f},          // before the first key: the first key holds
+      {0, false, A, 1.0f},           // exactly on a key
       {5, false, 0x32FFFFFF, 2.0f},  // halfway: alpha 50
       {3, false, 0x1EFFFFFF, 1.6f},  // 0.3 * 100 = 30 in single precision
-      {10, false, B, 3.0f},        // on the last key
+      {10, false, B, 3.0f},          // on the last key
       {11, true, 0x12345678, 9.0f},  // past the last key: unchanged
   };
   for (const row& r : rows) {
@@ -55,7 +55,7 @@ TEST(KeyFrames, FallingChannelTruncatesTowardZero) {
   o.Keys.PushBack(key_frame(1000, 0x00FF00FF, 1.0f));
   o.Tick = 999;  // t = 0.999
   EXPECT_FALSE(o.UpdateKeys());
-  EXPECT_EQ(o.Colour >> 24, 1u);           // 255 - 254.7 -> 1, not 0
+  EXPECT_EQ(o.Colour >> 24, 1u);             // 255 - 254.7 -> 1, not 0
   EXPECT_EQ((o.Colour >> 16) & 0xFF, 254u);  // 0 + 254.7 -> 254
 }
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "world_fixture.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/brick.h"
 #include "world/level_builder.h"
 #include "world/level_dump.h"
 #include "world/object_handles.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -202,7 +202,7 @@ TEST_F(LevelFileTest, BrokenLevelsFailAndLeaveAWorldThatSteps) {
       {"no geom on a kind with one", base + 8, 0, 255},
       {"body on a wall", objects + 8 + 4 + 4, 1, 255},
       {"NaN position", base + 12, nan_bits, 255},
-      {"position far out of the field", base + 20, 0x7149F2CAu, 255},  // 1e30
+      {"position far out of the field", base + 20, 0x7149F2CAu, 255},    // 1e30
       {"position just past the farthest", base + 12, 0x447A0001u, 255},  // 1000.0001
       {"image 9999", base + 76, 9999, 255},
       {"key count huge", base + 92, 0xFFFFFFFF, 255},
@@ -263,16 +263,11 @@ TEST_F(LevelFileTest, HingeWithAZeroAxisOrUnknownJointType) {
   g1.World->Step();
   // Record: indices, type, anchor (+12), axis (+28), lo stop, hi stop, bounce, stop CFM (+44).
   const breakage hinges[] = {
-      {"axis 1e30 long", joint + 36, Bits(1e30f), 255},
-      {"axis 1e-6 long", joint + 36, Bits(1e-6f), 255},
-      {"axis (1, 0, 1)", joint + 28, Bits(1.0f), 0},
-      {"anchor far out", joint + 12, Bits(4.9e32f), 255},
-      {"lo stop 1e30", joint + 44, Bits(1e30f), 255},
-      {"hi stop -1e30", joint + 48, Bits(-1e30f), 255},
-      {"hi stop pi", joint + 48, Bits(3.1415927f), 0},
-      {"bounce 2", joint + 52, Bits(2.0f), 255},
-      {"negative stop CFM", joint + 56, Bits(-1.0f), 255},
-      {"stop CFM 1e30", joint + 56, Bits(1e30f), 255},
+      {"axis 1e30 long", joint + 36, Bits(1e30f), 255},    {"axis 1e-6 long", joint + 36, Bits(1e-6f), 255},
+      {"axis (1, 0, 1)", joint + 28, Bits(1.0f), 0},       {"anchor far out", joint + 12, Bits(4.9e32f), 255},
+      {"lo stop 1e30", joint + 44, Bits(1e30f), 255},      {"hi stop -1e30", joint + 48, Bits(-1e30f), 255},
+      {"hi stop pi", joint + 48, Bits(3.1415927f), 0},     {"bounce 2", joint + 52, Bits(2.0f), 255},
+      {"negative stop CFM", joint + 56, Bits(-1.0f), 255}, {"stop CFM 1e30", joint + 56, Bits(1e30f), 255},
   };
   for (const breakage& c : hinges) {
     std::vector<uint8_t> bad = good;
@@ -373,8 +368,8 @@ TEST_F(LevelFileTest, LoadsFromAPackageMember) {
   BuildEveryRecord(*World);
   const std::vector<uint8_t> level = SaveToBytes(*World);
   const std::string zip = std::string(ZARVO_BINARY_DIR) + "/objects_levels.zip";
-  ASSERT_TRUE(files_test::WriteAll(zip, files_test::BuildZip({{"stored_objects.lev", level, 0, "", ""},
-                                      {"packed_objects.lev", level, 8, "", ""}})));
+  ASSERT_TRUE(files_test::WriteAll(
+      zip, files_test::BuildZip({{"stored_objects.lev", level, 0, "", ""}, {"packed_objects.lev", level, 8, "", ""}})));
   for (const char* name : {"stored_objects.lev", "packed_objects.lev"}) {
     game other;
     ASSERT_EQ(other.LoadLevel(name, zip.c_str()), 0) << name;

@@ -9,13 +9,13 @@
 #include <sstream>
 #include <vector>
 
-#include "world_fixture.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/brick.h"
 #include "world/craft.h"
 #include "world/level_builder.h"
 #include "world/object_grid.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -112,8 +112,7 @@ void ExpectBase(const game_object& o, bool body, bool geom) {
 
 // Equal bytes; otherwise the first offset where they part, with the four
 // bytes from there on each side.
-::testing::AssertionResult SameBytes(const std::vector<uint8_t>& actual,
-                                     const std::vector<uint8_t>& want) {
+::testing::AssertionResult SameBytes(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& want) {
   if (actual == want) return ::testing::AssertionSuccess();
   size_t at = 0;
   while (at < actual.size() && at < want.size() && actual[at] == want[at]) ++at;
@@ -123,9 +122,8 @@ void ExpectBase(const game_object& o, bool body, bool geom) {
     return w;
   };
   std::ostringstream what;
-  what << "sizes " << actual.size() << " and " << want.size() << "; first difference at byte "
-       << at << ": 0x" << std::hex << word(actual) << " written, 0x" << word(want)
-       << " in the layout";
+  what << "sizes " << actual.size() << " and " << want.size() << "; first difference at byte " << at << ": 0x"
+       << std::hex << word(actual) << " written, 0x" << word(want) << " in the layout";
   return ::testing::AssertionFailure() << what.str();
 }
 
@@ -180,18 +178,16 @@ TEST_F(LevelGoldenTest, GenericRecordsAreAVersionWordAndTheBaseRecord) {
   const struct {
     uint32_t Kind, Type;
   } rows[] = {
-      {0x401, kTypeParticle}, {0x405, kTypeImageParticle}, {0x501, kTypeModifier},
-      {0x600, kTypeBomb},     {0x201, kTypeShot},          {0x203, kTypeFlame},
-      {0x202, kTypeRocket},   {0x701, kTypeStar},          {0x704, kTypeFog},
-      {0x731, kTypeBackdrop},
+      {0x401, kTypeParticle}, {0x405, kTypeImageParticle}, {0x501, kTypeModifier}, {0x600, kTypeBomb},
+      {0x201, kTypeShot},     {0x203, kTypeFlame},         {0x202, kTypeRocket},   {0x701, kTypeStar},
+      {0x704, kTypeFog},      {0x731, kTypeBackdrop},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::Message() << "kind 0x" << std::hex << row.Kind);
     game_object* o = Placed(row.Kind);
     ASSERT_EQ(o->GetType(), row.Type);
     const bool body = o->Template->HasBody(), geom = o->Template->HasGeom();
-    std::unique_ptr<game_object> back =
-        Check(o, golden().U32(1).Append(BaseRecord(body, geom)), 100 + 24);
+    std::unique_ptr<game_object> back = Check(o, golden().U32(1).Append(BaseRecord(body, geom)), 100 + 24);
     ASSERT_NE(back, nullptr);
     ExpectBase(*back, body, geom);
   }
@@ -281,8 +277,7 @@ TEST_F(LevelGoldenTest, BrickFamilyRecords) {
     if (row.Type == kTypeMovingBrick) static_cast<moving_brick*>(b)->Speed = kPatrol;
     const bool body = b->Body != nullptr;
     const golden brick_record = golden().U32(1).Append(BaseRecord(body, true)).I32(row.Damage);
-    const golden want =
-        row.Wrapped ? golden().U32(1).Append(brick_record).Append(row.Own) : brick_record;
+    const golden want = row.Wrapped ? golden().U32(1).Append(brick_record).Append(row.Own) : brick_record;
 
     std::unique_ptr<game_object> back = Check(b, want, row.Size + 24);
     ASSERT_NE(back, nullptr);
@@ -311,8 +306,7 @@ void ExpectFighter(const game_object& o, float heading, int32_t cooldown, int32_
 // the fighter's fields without their version word, and is still read.
 TEST_F(LevelGoldenTest, FighterAndScoutRecords) {
   auto fighter_record = [](float heading, int32_t cooldown, int32_t thrusting) {
-    return golden().U32(1).Append(BaseRecord(true, true)).F32(heading).I32(cooldown).I32(
-        thrusting);
+    return golden().U32(1).Append(BaseRecord(true, true)).F32(heading).I32(cooldown).I32(thrusting);
   };
   fighter* f = static_cast<fighter*>(Placed(0x806));
   f->WantedHeading = 1.5f;
@@ -463,7 +457,7 @@ void ExpectJoint(dJointID j, int type, dBodyID b0, dBodyID b1, float x, float y)
 // anchor (x, y, z and an unused fourth value, written as 0), and for a hinge
 // the axis (the same) and the low stop, high stop, bounce and stop CFM.
 TEST_F(LevelGoldenTest, JointRecords) {
-  BeginLevel(*World, false, 1);  // the three walls: objects 0, 1 and 2
+  BeginLevel(*World, false, 1);                                              // the three walls: objects 0, 1 and 2
   game_object* a = PlaceObject(*World, 0x111, 3.5f, 6.0f, kPlayPlaneZ, 0);   // 3
   game_object* b = PlaceObject(*World, 0x118, 4.25f, 6.0f, kPlayPlaneZ, 0);  // 4
   game_object* c = PlaceObject(*World, 0x111, 5.0f, 6.0f, kPlayPlaneZ, 0);   // 5
@@ -493,8 +487,7 @@ TEST_F(LevelGoldenTest, JointRecords) {
   const object_list<game_object>& list = other.World->Objects;
   for (game_object* o = list.Begin(); o != list.End(); o = o->Next) objects.push_back(o);
   ASSERT_EQ(objects.size(), 7u);
-  dBodyID la = objects[3]->Body, lb = objects[4]->Body, lc = objects[5]->Body,
-          lp = objects[6]->Body;
+  dBodyID la = objects[3]->Body, lb = objects[4]->Body, lc = objects[5]->Body, lp = objects[6]->Body;
   ASSERT_EQ(dBodyGetNumJoints(la), 1);
   ASSERT_EQ(dBodyGetNumJoints(lb), 2);
   ASSERT_EQ(dBodyGetNumJoints(lc), 1);

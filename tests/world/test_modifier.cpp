@@ -5,12 +5,12 @@
 #include "engine/game_system.h"
 #include "engine/widget.h"
 #include "engine/widget_fakes.h"
-#include "world_fixture.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/modifier.h"
 #include "world/record_io.h"
 #include "world/templates.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -27,9 +27,7 @@ class CapsuleTest : public WorldTest {
     if (b != nullptr) dBodySetLinearVel(b->Body, vx, vy, 0);
     return b;
   }
-  modifier* Drop(uint32_t kind) {
-    return static_cast<modifier*>(SpawnKind(kind, 6.4f, 1.7f, kPlayPlaneZ));
-  }
+  modifier* Drop(uint32_t kind) { return static_cast<modifier*>(SpawnKind(kind, 6.4f, 1.7f, kPlayPlaneZ)); }
   bat* Bat = nullptr;
   widget_label_sink ProgramLabels;  // what the shell gives its world
 };
@@ -85,8 +83,8 @@ TEST_F(CapsuleTest, EveryEffectAtAndInsideItsLimits) {
       {0x50f, 2.0f, BALL_NORMAL, 3, 0, 2.0f, BALL_NORMAL, 3, 0, 0, 16, 23, true},
   };
   for (const capsule_case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "kind 0x" << std::hex << c.kind << std::dec << " speed "
-                                    << c.speed << " ball " << c.ball_kind << " size " << c.size);
+    SCOPED_TRACE(testing::Message() << "kind 0x" << std::hex << c.kind << std::dec << " speed " << c.speed << " ball "
+                                    << c.ball_kind << " size " << c.size);
     // A fresh playfield: the bat, one moving ball, the capsule on the bat.
     World->ClearObjects();
     Game->Score = 0;
@@ -178,7 +176,7 @@ TEST_F(CapsuleTest, WeaponMountSequence) {
     uint32_t kind;
     int32_t a, b;
   } steps[] = {
-      {0x508, WEAPON_CANNON, WEAPON_NONE},        {0x50d, WEAPON_CANNON, WEAPON_LAUNCHER},
+      {0x508, WEAPON_CANNON, WEAPON_NONE},         {0x50d, WEAPON_CANNON, WEAPON_LAUNCHER},
       {0x510, WEAPON_CANNON, WEAPON_FLAMETHROWER}, {0x508, WEAPON_CANNON, WEAPON_CANNON},
       {0x508, WEAPON_CANNON, WEAPON_CANNON},
   };

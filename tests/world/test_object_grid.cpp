@@ -95,7 +95,7 @@ TEST_F(GridTest, QueryIsClippedInPlace) {
   EXPECT_EQ(q.V[3], 4.0f);
   ASSERT_EQ(Result.Size(), 1u);
   EXPECT_EQ(Result[0], &inside);
-  EXPECT_EQ(QueryCount(4.5f, 1.0f, 1.0f, 6.0f, 2.0f, 2.0f), 0u);   // beyond the far face
+  EXPECT_EQ(QueryCount(4.5f, 1.0f, 1.0f, 6.0f, 2.0f, 2.0f), 0u);    // beyond the far face
   EXPECT_EQ(QueryCount(-3.0f, 1.0f, 1.0f, -1.0f, 2.0f, 2.0f), 0u);  // below the origin
   EXPECT_EQ(QueryCount(0.0f, 1.0f, 5.0f, 4.0f, 2.0f, 6.0f), 0u);    // beyond on z only
 }
@@ -140,8 +140,7 @@ TEST(GameGrid, NineteenColumnsThatEndAt12_16) {
 }
 
 // Grid records.
-void WriteRecord(memory_writer& w, uint32_t version, const float cell[3], const float ext[3],
-                 const int32_t counts[3]) {
+void WriteRecord(memory_writer& w, uint32_t version, const float cell[3], const float ext[3], const int32_t counts[3]) {
   w.WriteU32(version);
   for (int a = 0; a < 3; ++a) w.WriteF32(cell[a]);
   for (int a = 0; a < 3; ++a) w.WriteF32(0.0f);

@@ -52,7 +52,7 @@ TEST_F(HandleTest, HandleZeroIsNoObject) {
   EXPECT_EQ(object_handles::Get(0), 0u);
   EXPECT_EQ(object_handles::Resolve(0), nullptr);
   EXPECT_EQ(object_handles::Get(12345), 0u);  // past the table
-  object_handles::Release(0);                  // harmless
+  object_handles::Release(0);                 // harmless
 }
 
 TEST_F(HandleTest, SlotIsReusedOnlyPastAnAgeOf1024) {
@@ -158,9 +158,9 @@ struct handle_traffic {
   uint32_t FirstStamp;
   int Steps;
   int MostLive;
-  int JumpEvery;       // steps between jumps of the stamp (0: none)
-  bool OnlyAhead;      // the jumps never go back nor further than the index trusts
-  bool Rewrites;       // slots inserted and written directly now and then
+  int JumpEvery;   // steps between jumps of the stamp (0: none)
+  bool OnlyAhead;  // the jumps never go back nor further than the index trusts
+  bool Rewrites;   // slots inserted and written directly now and then
   const char* What;
 };
 

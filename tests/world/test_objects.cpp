@@ -1,11 +1,11 @@
 #include <cmath>
 
-#include "world_fixture.h"
 #include "world/ball.h"
 #include "world/bat.h"
 #include "world/brick.h"
 #include "world/composite_geom.h"
 #include "world/object_handles.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -17,8 +17,7 @@ using ProjectileTest = WorldTest;
 intptr_t Contact(game_object* self, game_object* other) {
   static dContact contacts[3] = {};
   contacts[0].geom.pos[0] = other->GetPosition()[0];
-  return self->OnMessage(OBJECT_CONTACT, reinterpret_cast<intptr_t>(contacts),
-                         reinterpret_cast<intptr_t>(other));
+  return self->OnMessage(OBJECT_CONTACT, reinterpret_cast<intptr_t>(contacts), reinterpret_cast<intptr_t>(other));
 }
 
 TEST_F(BallTest, SpeedApproachesTheGoalTenPercentPerTick) {
@@ -222,9 +221,8 @@ TEST_F(BrickTest, DamageFramesFlashAndBreak) {
   }
   EXPECT_EQ(b->Image, 18);
   // Every draw of the break at its top value: the sound still stays in 26..30.
-  RandScript({32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767,
-              32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767,
-              32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767});
+  RandScript({32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767,
+              32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767});
   b->OnMessage(OBJECT_HIT, 1, 0);
   EXPECT_EQ(b->State, STATE_DYING);
   EXPECT_EQ(Game->Score, 10);

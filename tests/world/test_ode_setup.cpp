@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <ode/ode.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "engine/game_system.h"
 

@@ -3,9 +3,9 @@
 // body and the number of objects stays bounded.
 #include <cmath>
 
-#include "world_fixture.h"
 #include "engine/memory_system.h"
 #include "support/soak_scenario.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ TEST_F(SoakTest, ThirtyThousandStepsWithSpawnersAndABot) {
     object_handles::AdvanceStamp();
 
     for (game_object* o = World->Objects.Begin(); o != World->Objects.End(); o = o->Next) {
-      const bool ok = Finite(o->GetPosition(), 3) && Finite(o->GetRotation(), 11) &&
-                      (o->Body == nullptr || (Finite(dBodyGetLinearVel(o->Body), 3) &&
-                                              Finite(dBodyGetAngularVel(o->Body), 3)));
+      const bool ok =
+          Finite(o->GetPosition(), 3) && Finite(o->GetRotation(), 11) &&
+          (o->Body == nullptr || (Finite(dBodyGetLinearVel(o->Body), 3) && Finite(dBodyGetAngularVel(o->Body), 3)));
       ASSERT_TRUE(ok) << "step " << step << " kind 0x" << std::hex << o->Template->KindId;
     }
     const uint32_t n = World->Objects.Count();

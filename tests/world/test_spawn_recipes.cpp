@@ -104,29 +104,21 @@ struct recipe_draws {
   int Missing;
 };
 const recipe_draws kRecipeDraws[] = {
-    {RECIPE_BRICK_FLARE, 1, 0},       {RECIPE_BRICK_BURST, 1, 0},
-    {RECIPE_BRICK_FRAGMENTS, 20, 0},  {RECIPE_STORAGE_SMOKE, 0, 0},
-    {RECIPE_STORAGE_SPARK, 4, 0},     {RECIPE_STORAGE_RELEASE, 0, 0},
-    {RECIPE_CARRIER_LAUNCH, 0, 0},    {RECIPE_CARRIER_GLOW, 0, 0},
-    {RECIPE_CARRIER_SPARKS, 60, 60},  {RECIPE_CARRIER_SMOKE, 1, 1},
-    {RECIPE_BLADE_TRAIL, 4, 0},       {RECIPE_COMET_TRAIL, 4, 0},
-    {RECIPE_SATELLITE, 0, 0},         {RECIPE_BALL_SPARKS, 10, 10},
-    {RECIPE_FLAME, 0, 0},             {RECIPE_FUSE_SMOKE, 9, 9},
-    {RECIPE_FUSE_FLAMES, 18, 18},     {RECIPE_FUSE_CLOUD, 10, 10},
-    {RECIPE_FUSE_FLASH, 3, 3},        {RECIPE_SHOT_TRAIL, 0, 0},
-    {RECIPE_SHOT_SPARKS, 6, 0},       {RECIPE_ROCKET_SMOKE, 2, 2},
-    {RECIPE_ROCKET_FLASH, 3, 2},      {RECIPE_ROCKET_GLOW, 1, 0},
-    {RECIPE_FIGHTER_EXHAUST, 1, 1},   {RECIPE_SCOUT_EXHAUST, 1, 1},
-    {RECIPE_FIGHTER_RING, 1, 1},      {RECIPE_FIGHTER_DEBRIS, 6, 6},
-    {RECIPE_SCOUT_RING, 0, 0},        {RECIPE_SCOUT_DEBRIS, 4, 4},
-    {RECIPE_GOOD_RING, 0, 0},         {RECIPE_GOOD_GLOW, 0, 0},
-    {RECIPE_GOOD_FLASH, 1, 1},        {RECIPE_BAD_RING, 0, 0},
-    {RECIPE_BAD_SHARD, 0, 0},         {RECIPE_BAD_FLASH, 1, 1},
-    {RECIPE_SPEED_UP_SPARK, 0, 0},    {RECIPE_SLOW_DOWN_SPARK, 0, 0},
-    {RECIPE_GREEN_RING_SPARK, 0, 0},  {RECIPE_RED_RING_SPARK, 0, 0},
-    {RECIPE_BAT_GROW_SPARK, 0, 0},    {RECIPE_BAT_SHRINK_SPARK, 0, 0},
-    {RECIPE_SERVE_DRIFT, 0, 0},       {RECIPE_SERVE_INWARD, 0, 0},
-    {RECIPE_STAR_TRAIL, 0, 0},
+    {RECIPE_BRICK_FLARE, 1, 0},     {RECIPE_BRICK_BURST, 1, 0},     {RECIPE_BRICK_FRAGMENTS, 20, 0},
+    {RECIPE_STORAGE_SMOKE, 0, 0},   {RECIPE_STORAGE_SPARK, 4, 0},   {RECIPE_STORAGE_RELEASE, 0, 0},
+    {RECIPE_CARRIER_LAUNCH, 0, 0},  {RECIPE_CARRIER_GLOW, 0, 0},    {RECIPE_CARRIER_SPARKS, 60, 60},
+    {RECIPE_CARRIER_SMOKE, 1, 1},   {RECIPE_BLADE_TRAIL, 4, 0},     {RECIPE_COMET_TRAIL, 4, 0},
+    {RECIPE_SATELLITE, 0, 0},       {RECIPE_BALL_SPARKS, 10, 10},   {RECIPE_FLAME, 0, 0},
+    {RECIPE_FUSE_SMOKE, 9, 9},      {RECIPE_FUSE_FLAMES, 18, 18},   {RECIPE_FUSE_CLOUD, 10, 10},
+    {RECIPE_FUSE_FLASH, 3, 3},      {RECIPE_SHOT_TRAIL, 0, 0},      {RECIPE_SHOT_SPARKS, 6, 0},
+    {RECIPE_ROCKET_SMOKE, 2, 2},    {RECIPE_ROCKET_FLASH, 3, 2},    {RECIPE_ROCKET_GLOW, 1, 0},
+    {RECIPE_FIGHTER_EXHAUST, 1, 1}, {RECIPE_SCOUT_EXHAUST, 1, 1},   {RECIPE_FIGHTER_RING, 1, 1},
+    {RECIPE_FIGHTER_DEBRIS, 6, 6},  {RECIPE_SCOUT_RING, 0, 0},      {RECIPE_SCOUT_DEBRIS, 4, 4},
+    {RECIPE_GOOD_RING, 0, 0},       {RECIPE_GOOD_GLOW, 0, 0},       {RECIPE_GOOD_FLASH, 1, 1},
+    {RECIPE_BAD_RING, 0, 0},        {RECIPE_BAD_SHARD, 0, 0},       {RECIPE_BAD_FLASH, 1, 1},
+    {RECIPE_SPEED_UP_SPARK, 0, 0},  {RECIPE_SLOW_DOWN_SPARK, 0, 0}, {RECIPE_GREEN_RING_SPARK, 0, 0},
+    {RECIPE_RED_RING_SPARK, 0, 0},  {RECIPE_BAT_GROW_SPARK, 0, 0},  {RECIPE_BAT_SHRINK_SPARK, 0, 0},
+    {RECIPE_SERVE_DRIFT, 0, 0},     {RECIPE_SERVE_INWARD, 0, 0},    {RECIPE_STAR_TRAIL, 0, 0},
 };
 static_assert(sizeof(kRecipeDraws) / sizeof(kRecipeDraws[0]) == RECIPE_COUNT, "a case per row");
 
@@ -243,7 +235,7 @@ TEST_F(SpawnRecipeTest, TurnsAndMotionsFollowTheSite) {
   EXPECT_FLOAT_EQ(static_cast<float>(dBodyGetAngularVel(ring->Body)[2]), 2.0f);
   const dReal* r = ring->GetRotation();
   EXPECT_NEAR(std::atan2(-r[1], r[0]), -1.1, 1e-6);  // dRFromEulerAngles (0, 0, 1.1)
-  EXPECT_EQ(ring->Colour, 0x00FFFF00u);  // keys applied at once
+  EXPECT_EQ(ring->Colour, 0x00FFFF00u);              // keys applied at once
 
   // An image particle shows the row's kind; the fuse cloud lies behind the plane.
   Source = SpawnKind(0x600, 6.4f, 5.0f, 3.84f);

@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "world_fixture.h"
 #include "world/bat.h"
 #include "world/brick.h"
 #include "world/craft.h"
+#include "world_fixture.h"
 
 namespace {
 

@@ -13,18 +13,14 @@ uint32_t ExpectedType(uint32_t kind) {
   };
   // Kind families and the template class each row of the table names.
   static const range ranges[] = {
-      {0x101, 0x111, kTemplateBrick},       {0x112, 0x115, kTemplateMovingBrick},
-      {0x116, 0x117, kTemplatePendulum},    {0x118, 0x122, kTemplateBrick},
-      {0x123, 0x123, kTemplatePendulum},    {0x124, 0x124, kTemplateBrick},
-      {0x131, 0x131, kTemplatePendulum},    {0x141, 0x143, kTemplateStorage},
-      {0x151, 0x152, kTemplateMovingBrick}, {0x200, 0x200, kTemplateBat},
-      {0x201, 0x201, kTemplateShot},        {0x202, 0x202, kTemplateRocket},
-      {0x203, 0x203, kTemplateFlame},       {0x300, 0x300, kTemplateBall},
-      {0x405, 0x405, kTemplateImageParticle}, {0x401, 0x42c, kTemplateParticle},
-      {0x501, 0x510, kTemplateModifier},    {0x600, 0x600, kTemplateBomb},
-      {0x701, 0x703, kTemplateStar},        {0x704, 0x709, kTemplateFog},
-      {0x711, 0x73b, kTemplateBackdrop},    {0x801, 0x802, kTemplateScout},
-      {0x803, 0x804, kTemplateCarrier},     {0x805, 0x806, kTemplateFighter},
+      {0x101, 0x111, kTemplateBrick},    {0x112, 0x115, kTemplateMovingBrick}, {0x116, 0x117, kTemplatePendulum},
+      {0x118, 0x122, kTemplateBrick},    {0x123, 0x123, kTemplatePendulum},    {0x124, 0x124, kTemplateBrick},
+      {0x131, 0x131, kTemplatePendulum}, {0x141, 0x143, kTemplateStorage},     {0x151, 0x152, kTemplateMovingBrick},
+      {0x200, 0x200, kTemplateBat},      {0x201, 0x201, kTemplateShot},        {0x202, 0x202, kTemplateRocket},
+      {0x203, 0x203, kTemplateFlame},    {0x300, 0x300, kTemplateBall},        {0x405, 0x405, kTemplateImageParticle},
+      {0x401, 0x42c, kTemplateParticle}, {0x501, 0x510, kTemplateModifier},    {0x600, 0x600, kTemplateBomb},
+      {0x701, 0x703, kTemplateStar},     {0x704, 0x709, kTemplateFog},         {0x711, 0x73b, kTemplateBackdrop},
+      {0x801, 0x802, kTemplateScout},    {0x803, 0x804, kTemplateCarrier},     {0x805, 0x806, kTemplateFighter},
       {0x1000, 0x1002, kTemplateBase},
   };
   for (const range& r : ranges) {
@@ -158,12 +154,11 @@ TEST(TemplateList, NextFreeIdAndAdd) {
 }
 
 TEST(TemplateList, NewTemplateOfEveryClass) {
-  const uint32_t types[] = {kTemplateBase, kTemplateBat, kTemplateBall, kTemplateBrick,
-                            kTemplatePendulum, kTemplateStorage, kTemplateMovingBrick,
-                            kTemplateCarrier, kTemplateParticle, kTemplateImageParticle,
-                            kTemplateModifier, kTemplateBomb, kTemplateShot, kTemplateFlame,
-                            kTemplateRocket, kTemplateStar, kTemplateFighter, kTemplateScout,
-                            kTemplateFog, kTemplateBackdrop};
+  const uint32_t types[] = {kTemplateBase,     kTemplateBat,           kTemplateBall,        kTemplateBrick,
+                            kTemplatePendulum, kTemplateStorage,       kTemplateMovingBrick, kTemplateCarrier,
+                            kTemplateParticle, kTemplateImageParticle, kTemplateModifier,    kTemplateBomb,
+                            kTemplateShot,     kTemplateFlame,         kTemplateRocket,      kTemplateStar,
+                            kTemplateFighter,  kTemplateScout,         kTemplateFog,         kTemplateBackdrop};
   for (const uint32_t type : types) {
     object_template* t = NewTemplateOfType(type);
     ASSERT_NE(t, nullptr);
@@ -235,6 +230,7 @@ TEST(TemplateKinds, EveryNameIsABuiltInKindOfItsClassAndEveryKindHasAName) {
     uint32_t Kind;
     uint32_t Type;  // of its template class
   };
+  // clang-format off
   const named_kind names[] = {
       {KIND_BRICK_01, kTemplateBrick}, {KIND_BRICK_02, kTemplateBrick},
       {KIND_BRICK_03, kTemplateBrick}, {KIND_BRICK_04, kTemplateBrick},
@@ -300,6 +296,7 @@ TEST(TemplateKinds, EveryNameIsABuiltInKindOfItsClassAndEveryKindHasAName) {
       {KIND_FIGHTER_06, kTemplateFighter}, {KIND_WALL_00, kTemplateBase},
       {KIND_WALL_01, kTemplateBase}, {KIND_WALL_02, kTemplateBase},
   };
+  // clang-format on
   world w(DefaultWorldSizeX(), DefaultWorldSizeY(), DefaultWorldSizeY());
   ASSERT_TRUE(w.BuildTemplates());
   std::set<uint32_t> named;
@@ -322,13 +319,20 @@ TEST(TemplateKinds, DecorationAndStarKinds) {
     bool Decoration, Star;
   };
   const kind_case cases[] = {
-      {KIND_STAR_01, true, true},        {KIND_STAR_03, true, true},
-      {KIND_FOG_04, true, false},        {KIND_FOG_06, true, false},
-      {KIND_FOG_07, false, false},       {KIND_BACKDROP_11, false, false},
-      {KIND_BACKDROP_16, false, false},  {KIND_BACKDROP_21, true, false},
-      {KIND_BACKDROP_22, true, false},   {KIND_BACKDROP_31, true, false},
-      {KIND_BACKDROP_3B, true, false},   {0x723, false, false},
-      {0x73c, false, false},             {KIND_PARTICLE_01, false, false},
+      {KIND_STAR_01, true, true},
+      {KIND_STAR_03, true, true},
+      {KIND_FOG_04, true, false},
+      {KIND_FOG_06, true, false},
+      {KIND_FOG_07, false, false},
+      {KIND_BACKDROP_11, false, false},
+      {KIND_BACKDROP_16, false, false},
+      {KIND_BACKDROP_21, true, false},
+      {KIND_BACKDROP_22, true, false},
+      {KIND_BACKDROP_31, true, false},
+      {KIND_BACKDROP_3B, true, false},
+      {0x723, false, false},
+      {0x73c, false, false},
+      {KIND_PARTICLE_01, false, false},
   };
   for (const kind_case& c : cases) {
     EXPECT_EQ(IsDecorationKind(c.Kind), c.Decoration) << std::hex << c.Kind;

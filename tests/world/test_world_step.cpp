@@ -193,8 +193,7 @@ probe_template* g_contact_spawn = nullptr;
 probe_object* g_contact_spawned = nullptr;
 intptr_t SpawnOnContact(probe_object* p) {
   if (g_contact_spawned == nullptr) {
-    g_contact_spawned =
-        static_cast<probe_object*>(p->World->Spawn(g_contact_spawn, 8.0f, 5.0f, 5.0f, 0));
+    g_contact_spawned = static_cast<probe_object*>(p->World->Spawn(g_contact_spawn, 8.0f, 5.0f, 5.0f, 0));
   }
   return 0;
 }
@@ -391,8 +390,7 @@ TEST_F(StepTest, TenThousandStepsStayFinite) {
   SpawnKind(0x1001, 6.4f, 9.6f, 5.12f);
   SpawnKind(0x1001, 6.4f, 0.64f, 5.12f);  // a floor, so that the balls stay
   for (int i = 0; i < 40; ++i) {
-    SpawnKind(i % 3 == 0 ? 0x111 : 0x101, 2.0f + 0.5f * (i % 16), 6.0f + 0.3f * (i / 16),
-              kPlayPlaneZ);
+    SpawnKind(i % 3 == 0 ? 0x111 : 0x101, 2.0f + 0.5f * (i % 16), 6.0f + 0.3f * (i / 16), kPlayPlaneZ);
   }
   for (int i = 0; i < 10; ++i) SpawnKind(0x701, 2.0f + i, 4.0f, 5.0f + 0.1f * i);
   probe_template ball = MakeProbeTemplate(kBallSphere, 0.13f, 0, 0);
@@ -416,8 +414,7 @@ TEST_F(StepTest, TenThousandStepsStayFinite) {
     }
     for (game_object* o = World->Objects.Begin(); o != World->Objects.End(); o = o->Next) {
       const dReal* p = o->GetPosition();
-      ASSERT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
-          << "step " << step;
+      ASSERT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) << "step " << step;
       if (o->Body != nullptr) {
         const dReal* q = dBodyGetQuaternion(o->Body);
         ASSERT_TRUE(std::isfinite(q[0]) && std::isfinite(q[3])) << "step " << step;

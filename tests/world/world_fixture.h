@@ -95,9 +95,7 @@ struct sound_event {
 // Sound and label sinks that keep what they are given, in order.
 class recording_sinks : public sound_sink, public label_sink {
  public:
-  void PlaySound(int32_t slot, uint32_t repeats) override {
-    Sounds.push_back({slot, false, 0, 0, 0, repeats});
-  }
+  void PlaySound(int32_t slot, uint32_t repeats) override { Sounds.push_back({slot, false, 0, 0, 0, repeats}); }
   void PlaySound3D(int32_t slot, float x, float y, float z, uint32_t repeats) override {
     Sounds.push_back({slot, true, x, y, z, repeats});
   }
@@ -191,11 +189,10 @@ class recording_sprite : public sprite {
  public:
   void Begin() override { ++Begins; }
   void End() override { ++Ends; }
-  void Draw(const texture* image, const sprite_rect*, sprite_vector scaling,
-            const sprite_vector* centre, float rotation, sprite_vector translation,
-            uint32_t colour) override {
-    Draws.push_back({image, translation.X, translation.Y, scaling.X, scaling.Y,
-                     centre ? centre->X : 0.0f, centre ? centre->Y : 0.0f, rotation, colour});
+  void Draw(const texture* image, const sprite_rect*, sprite_vector scaling, const sprite_vector* centre,
+            float rotation, sprite_vector translation, uint32_t colour) override {
+    Draws.push_back({image, translation.X, translation.Y, scaling.X, scaling.Y, centre ? centre->X : 0.0f,
+                     centre ? centre->Y : 0.0f, rotation, colour});
   }
   sprite_viewport Viewport() const override { return {0, 0, 800, 600}; }
   std::vector<draw_record> Draws;

@@ -19,7 +19,7 @@ using entry_painter = void (*)(canvas& c, int variant);
 struct art_row {
   int First, Last;  // image entries First..Last
   entry_painter Paint;
-  int Variant;      // variant of entry First; the next entries count up
+  int Variant;  // variant of entry First; the next entries count up
 };
 
 // Every loaded entry has exactly one row.

@@ -37,14 +37,17 @@ void PaintPlate(canvas& c, const plate& p) {
     col = AddLight(col, Hex(0xffffff), 0.16f * std::exp(-std::pow((v - 0.28f) / 0.13f, 2)));
     if (p.Groove) {
       // An engraved inner frame: dark on its upper-left side, bright below.
-      const float inner = SdBox(x, y, (p.X0 + p.X1) / 2, (p.Y0 + p.Y1) / 2, (p.X1 - p.X0) / 2 - 3.2f,
-                                (p.Y1 - p.Y0) / 2 - 3.2f, 1.2f);
-      if (std::fabs(inner) < 0.7f) col = Shade(col, 0.72f);
-      else if (inner > 0.7f && inner < 1.5f) col = AddLight(col, Hex(0xffffff), 0.12f);
+      const float inner =
+          SdBox(x, y, (p.X0 + p.X1) / 2, (p.Y0 + p.Y1) / 2, (p.X1 - p.X0) / 2 - 3.2f, (p.Y1 - p.Y0) / 2 - 3.2f, 1.2f);
+      if (std::fabs(inner) < 0.7f)
+        col = Shade(col, 0.72f);
+      else if (inner > 0.7f && inner < 1.5f)
+        col = AddLight(col, Hex(0xffffff), 0.12f);
     }
     if (p.Tread) {
       // Tread plate: rows of small raised diagonal bars.
-      const float gx = std::fmod(x + 200, 6.0f) - 3, gy = std::fmod(y + (int(std::floor((x + 200) / 6)) % 2) * 3 + 200, 6.0f) - 3;
+      const float gx = std::fmod(x + 200, 6.0f) - 3,
+                  gy = std::fmod(y + (int(std::floor((x + 200) / 6)) % 2) * 3 + 200, 6.0f) - 3;
       const float bar = SdSegment(gx, gy, -1.3f, 1.3f, 1.3f, -1.3f, 0.7f);
       if (bar < 0.5f) {
         const float k = Cover(bar);
@@ -83,8 +86,10 @@ void PaintWear(canvas& c, const plate& p, int wear) {
       const float crack = std::fabs(n - 0.5f);
       const float soot = Fbm(x * 0.2f, y * 0.2f, 3, p.Seed + 11);
       rgba out{};
-      if (crack < width) out = Hex(0x140c08, 0.9f * (1 - crack / width));
-      else if (soot > 0.62f - 0.04f * wear) out = Hex(0x20140c, 0.35f * (soot - 0.5f) * float(wear));
+      if (crack < width)
+        out = Hex(0x140c08, 0.9f * (1 - crack / width));
+      else if (soot > 0.62f - 0.04f * wear)
+        out = Hex(0x20140c, 0.35f * (soot - 0.5f) * float(wear));
       return out;
     });
   }
@@ -117,8 +122,12 @@ void PaintPips(canvas& c, const plate& p, int count, int lit) {
 // A filled chevron arrow pointing (dx, dy) with its tip at (tx, ty).
 void PaintArrow(canvas& c, float tx, float ty, float dx, float dy, float size, const rgba& col) {
   const float px = -dy, py = dx;  // perpendicular
-  const float pts[6] = {tx, ty, tx - dx * size + px * size, ty - dy * size + py * size,
-                        tx - dx * size - px * size, ty - dy * size - py * size};
+  const float pts[6] = {tx,
+                        ty,
+                        tx - dx * size + px * size,
+                        ty - dy * size + py * size,
+                        tx - dx * size - px * size,
+                        ty - dy * size - py * size};
   c.Paint([&](float x, float y) {
     const float d = SdPolygon(x, y, pts, 3);
     if (d > 0.5f) return rgba{};
@@ -190,7 +199,8 @@ void PaintSquareBrick(canvas& c, int variant) {
     if (variant == 1) return SdRing(x, y, cx, cy, 7, 1.8f);
     return Union(SdBox(x, y, cx, cy, 8, 2, 1), SdBox(x, y, cx, cy, 2, 8, 1));
   };
-  PaintBevelled(c, emblem, [&](float, float) { return Shade(p.Base, 1.25f); }, 1.6f, 0.8f);
+  PaintBevelled(
+      c, emblem, [&](float, float) { return Shade(p.Base, 1.25f); }, 1.6f, 0.8f);
 }
 
 void PaintBodyBrick(canvas& c, int) {
@@ -332,7 +342,8 @@ void PaintHardSquare(canvas& c, int) {
   auto brace = [&](float x, float y) {
     return Union(SdSegment(x, y, 5, 5, w - 5, h - 5, 2.2f), SdSegment(x, y, w - 5, 5, 5, h - 5, 2.2f));
   };
-  PaintBevelled(c, brace, [&](float, float) { return Hex(0x8c949e); }, 1.5f, 0.7f);
+  PaintBevelled(
+      c, brace, [&](float, float) { return Hex(0x8c949e); }, 1.5f, 0.7f);
   PaintRivet(c, 4, 4, 1.6f, Hex(0xc8ccd4));
   PaintRivet(c, w - 4, 4, 1.6f, Hex(0xc8ccd4));
   PaintRivet(c, 4, h - 4, 1.6f, Hex(0xc8ccd4));

@@ -108,7 +108,8 @@ void PaintCarrier(canvas& c, int variant) {
     return WithAlpha(Shade(Hex(l.Glow), 0.9f), Cover(d));
   });
   auto bridge = [&](float x, float y) { return SdBox(x, y, 40, 26, 7, 9, 3); };
-  PaintBevelled(c, bridge, [&](float, float y) { return Shade(Hex(l.Hull), 1.2f - (y - 17) / 40); }, 2.2f, 0.8f);
+  PaintBevelled(
+      c, bridge, [&](float, float y) { return Shade(Hex(l.Hull), 1.2f - (y - 17) / 40); }, 2.2f, 0.8f);
   PaintCanopy(c, 38, 26, 3.2f, 5.5f);
   PaintCanopy(c, 27, 17, 3, 2);
   PaintCanopy(c, 27, 35, 3, 2);
@@ -146,9 +147,12 @@ namespace {
 void PaintCrate(canvas& c, float x0, float y0, float x1, float y1, uint32_t rgb) {
   const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hw = (x1 - x0) / 2, hh = (y1 - y0) / 2;
   auto box = [&](float x, float y) { return SdBox(x, y, cx, cy, hw, hh, 2.5f); };
-  PaintBevelled(c, box, [&](float x, float y) {
-    return Shade(Hex(rgb), 1.1f - 0.3f * (y - y0) / (y1 - y0) + 0.08f * (Noise(x * 0.4f, y * 2, 3) - 0.5f));
-  }, 2.5f, 0.6f);
+  PaintBevelled(
+      c, box,
+      [&](float x, float y) {
+        return Shade(Hex(rgb), 1.1f - 0.3f * (y - y0) / (y1 - y0) + 0.08f * (Noise(x * 0.4f, y * 2, 3) - 0.5f));
+      },
+      2.5f, 0.6f);
   // Yellow and black corner guards.
   c.Paint([&](float x, float y) {
     if (box(x, y) > 0) return rgba{};
@@ -201,8 +205,11 @@ void PaintBomb(canvas& c, int) {
   for (int i = 0; i < 8; ++i) {
     const float a = i * 3.14159265f / 4 + 0.39f;
     const float ex = cx + std::cos(a) * 17.5f, ey = cy + std::sin(a) * 17.5f;
-    auto spike = [&](float x, float y) { return SdSegment(x, y, cx + std::cos(a) * 10, cy + std::sin(a) * 10, ex, ey, 1.5f); };
-    PaintBevelled(c, spike, [&](float, float) { return Hex(0x8a9098); }, 1.2f, 0.8f);
+    auto spike = [&](float x, float y) {
+      return SdSegment(x, y, cx + std::cos(a) * 10, cy + std::sin(a) * 10, ex, ey, 1.5f);
+    };
+    PaintBevelled(
+        c, spike, [&](float, float) { return Hex(0x8a9098); }, 1.2f, 0.8f);
     PaintSphere(c, ex, ey, 1.6f, Hex(0xb8bec8), 0.7f, 10);
   }
   PaintSphere(c, cx, cy, 12.5f, Hex(0x3a3e46), 0.8f, 30);

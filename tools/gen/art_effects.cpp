@@ -24,9 +24,7 @@ void PaintRays(canvas& c, float cx, float cy, int n, float len, float width, con
 }
 }  // namespace
 
-void PaintSpark(canvas& c, int) {
-  PaintGlow(c, 2, 2, 2.0f, Hex(0xffffff), 0.8f);
-}
+void PaintSpark(canvas& c, int) { PaintGlow(c, 2, 2, 2.0f, Hex(0xffffff), 0.8f); }
 
 void PaintDebris(canvas& c, int variant) {
   random_source rnd(200 + variant);
@@ -40,9 +38,9 @@ void PaintDebris(canvas& c, int variant) {
   }
   static const uint32_t tones[] = {0xb0b4bc, 0x9098a4, 0xc8c0b0, 0xa0a8b0};
   auto sdf = [&](float x, float y) { return SdPolygon(x, y, pts, n); };
-  PaintBevelled(c, sdf, [&](float x, float y) {
-    return Shade(Hex(tones[variant & 3]), 1.05f + 0.25f * Noise(x, y, variant));
-  }, 1.5f, 0.9f);
+  PaintBevelled(
+      c, sdf, [&](float x, float y) { return Shade(Hex(tones[variant & 3]), 1.05f + 0.25f * Noise(x, y, variant)); },
+      1.5f, 0.9f);
 }
 
 void PaintSmokePuff(canvas& c, int) {
@@ -91,8 +89,14 @@ void PaintFxCell(canvas& c, int variant) {
         return Hex(0xffffff, Cover(d) * 0.9f + std::exp(-std::max(0.0f, d) / 1.5f) * 0.3f * (d < 3));
       });
       break;
-    case 2: PaintRays(c, cx, cy, 4, 11.5f, 0.08f, Hex(0xffffff)); PaintGlow(c, cx, cy, 5, Hex(0xffffff)); break;
-    case 3: PaintRays(c, cx, cy, 6, 11.5f, 0.1f, Hex(0xffffff)); PaintGlow(c, cx, cy, 5, Hex(0xffffff)); break;
+    case 2:
+      PaintRays(c, cx, cy, 4, 11.5f, 0.08f, Hex(0xffffff));
+      PaintGlow(c, cx, cy, 5, Hex(0xffffff));
+      break;
+    case 3:
+      PaintRays(c, cx, cy, 6, 11.5f, 0.1f, Hex(0xffffff));
+      PaintGlow(c, cx, cy, 5, Hex(0xffffff));
+      break;
     case 4:
       c.PaintAdd([&](float x, float y) {
         const float d = Union(SdSegment(x, y, 3, cy, 21, cy, 1.2f), SdSegment(x, y, cx, 3, cx, 21, 1.2f));
@@ -165,9 +169,12 @@ void PaintExplosion(canvas& c, int variant) {
     const float n = Fbm(x * 0.09f, y * 0.09f, 5, 600 + variant);
     const float heat = Clamp(1.25f - r * 1.4f + (n - 0.5f) * 1.1f, 0, 1);
     rgba col;
-    if (heat > 0.75f) col = Mix(Hex(0xffe070), Hex(0xfffff4), (heat - 0.75f) / 0.25f);
-    else if (heat > 0.4f) col = Mix(Hex(0xf06010), Hex(0xffe070), (heat - 0.4f) / 0.35f);
-    else col = Mix(Hex(0x401008), Hex(0xf06010), heat / 0.4f);
+    if (heat > 0.75f)
+      col = Mix(Hex(0xffe070), Hex(0xfffff4), (heat - 0.75f) / 0.25f);
+    else if (heat > 0.4f)
+      col = Mix(Hex(0xf06010), Hex(0xffe070), (heat - 0.4f) / 0.35f);
+    else
+      col = Mix(Hex(0x401008), Hex(0xf06010), heat / 0.4f);
     const float a = Smooth(0.02f, 0.3f, heat) * Smooth(1.0f, 0.75f, r);
     return WithAlpha(col, a);
   });

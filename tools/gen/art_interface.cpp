@@ -21,11 +21,13 @@ void PaintButtonDisc(canvas& c, float cx, float cy, float r, uint32_t rgb) {
 void PaintArrowButton(canvas& c, float dir) {
   const float cx = 8, cy = 24;
   auto plate = [&](float x, float y) { return SdBox(x, y, cx, cy, 7.2f, 22.5f, 4); };
-  PaintBevelled(c, plate, [&](float, float y) { return Shade(Hex(0x3a4a64), 1.15f - y / 120); }, 2, 0.7f);
+  PaintBevelled(
+      c, plate, [&](float, float y) { return Shade(Hex(0x3a4a64), 1.15f - y / 120); }, 2, 0.7f);
   const float pts[6] = {cx - 4.5f * dir, cy, cx + 3.5f * dir, cy - 9, cx + 3.5f * dir, cy + 9};
   PaintGlow(c, cx, cy, 9, Hex(0x60d0ff, 0.5f));
-  PaintBevelled(c, [&](float x, float y) { return SdPolygon(x, y, pts, 3); },
-                [&](float, float) { return Hex(0x8ae4ff); }, 1.2f, 0.8f);
+  PaintBevelled(
+      c, [&](float x, float y) { return SdPolygon(x, y, pts, 3); }, [&](float, float) { return Hex(0x8ae4ff); }, 1.2f,
+      0.8f);
 }
 }  // namespace
 
@@ -96,8 +98,10 @@ void PaintMenuFrame(canvas& c) {
     const float t = across / 8.3f;  // -1 .. 1 across the bar
     const float light = 0.75f + 0.45f * (-t) * (vertical ? 0.6f : 0.9f);
     rgba col = Shade(Hex(0x7a8698), light);
-    if (std::fabs(t) < 0.28f) col = Mix(Hex(0x40c0ff), Hex(0xe0f8ff), 1 - std::fabs(t) / 0.28f);
-    else if (std::fabs(t) < 0.42f) col = Shade(col, 0.45f);
+    if (std::fabs(t) < 0.28f)
+      col = Mix(Hex(0x40c0ff), Hex(0xe0f8ff), 1 - std::fabs(t) / 0.28f);
+    else if (std::fabs(t) < 0.42f)
+      col = Shade(col, 0.45f);
     if (std::fabs(t) > 0.86f) col = Shade(col, 0.6f);
     col.A = Cover(d);
     return col;
@@ -109,7 +113,8 @@ void PaintMenuFrame(canvas& c) {
       const float pts[8] = {p[0], p[1] - 14, p[0] + 14, p[1], p[0], p[1] + 14, p[0] - 14, p[1]};
       return SdPolygon(x, y, pts, 4) - 2;
     };
-    PaintBevelled(c, boss, [&](float, float y) { return Shade(Hex(0x8a96aa), 1.1f - 0.2f * (y - p[1] + 14) / 28); }, 3.2f, 0.7f);
+    PaintBevelled(
+        c, boss, [&](float, float y) { return Shade(Hex(0x8a96aa), 1.1f - 0.2f * (y - p[1] + 14) / 28); }, 3.2f, 0.7f);
     PaintGlow(c, p[0], p[1], 10, Hex(0x40c0ff, 0.7f));
     PaintSphere(c, p[0], p[1], 4.6f, Hex(0x3aa8ff), 1.0f, 20);
   }
@@ -129,7 +134,8 @@ void PaintEmblem(canvas& c, int variant) {
     const float foot[] = {14, 50, 86, 50, 50, 96};
     return Union(top, SdPolygon(x, y, foot, 3));
   };
-  PaintBevelled(c, shield, [&](float, float y) { return Shade(Hex(rgb), 1.2f - y / 140); }, 4, 0.6f);
+  PaintBevelled(
+      c, shield, [&](float, float y) { return Shade(Hex(rgb), 1.2f - y / 140); }, 4, 0.6f);
   if (g_art_text) PaintTextCentred(c, *g_art_text, variant ? "T" : "D", 44, 50, 46, Hex(0xffffff));
 }
 
@@ -137,10 +143,12 @@ void PaintBadge(canvas& c, int) {
   const float w = c.Width(), h = c.Height();
   // A hanging banner with a notched foot.
   const float banner[] = {6, 4, w - 6, 4, w - 6, h - 6, w / 2, h - 30, 6, h - 6};
-  PaintBevelled(c, [&](float x, float y) { return SdPolygon(x, y, banner, 5); },
-                [&](float x, float y) {
-                  return Shade(Hex(0x26344e), 1.1f - y / (2 * h) + 0.08f * (Fbm(x * 0.05f, y * 0.05f, 3, 77) - 0.5f));
-                }, 4, 0.6f);
+  PaintBevelled(
+      c, [&](float x, float y) { return SdPolygon(x, y, banner, 5); },
+      [&](float x, float y) {
+        return Shade(Hex(0x26344e), 1.1f - y / (2 * h) + 0.08f * (Fbm(x * 0.05f, y * 0.05f, 3, 77) - 0.5f));
+      },
+      4, 0.6f);
   c.Paint([&](float x, float y) {
     const float d = std::fabs(SdPolygon(x, y, banner, 5) + 7) - 1;
     return Hex(0x60c0ff, 0.8f * Cover(d));

@@ -12,12 +12,14 @@ constexpr float PI = 3.14159265f;
 
 // Colour of a capsule by effect number 1..16.
 uint32_t CapsuleColour(int effect) {
+  // clang-format off
   switch (effect) {
     case 1: case 6: case 11: case 12: return 0xe23434;  // bad for the player
     case 4: return 0x34d058;                          // extra ball
     case 5: case 7: case 8: case 9: case 16: return 0xf0a020;  // the bat's
     default: return 0x3a84ff;                         // the balls'
   }
+  // clang-format on
 }
 
 float Chevron(float x, float y, float cx, float cy, float dir) {
@@ -30,7 +32,8 @@ float SymbolSdf(int e, float x, float y) {
   switch (e) {
     case 1: return Union(Chevron(x, y, -2.5f, 0, 1), Chevron(x, y, 3, 0, 1));
     case 2: return Union(Chevron(x, y, 2.5f, 0, -1), Chevron(x, y, -3, 0, -1));
-    case 3: return Union(Union(SdCircle(x, y, 0, -3.5f, 2.4f), SdCircle(x, y, -4, 3, 2.4f)), SdCircle(x, y, 4, 3, 2.4f));
+    case 3:
+      return Union(Union(SdCircle(x, y, 0, -3.5f, 2.4f), SdCircle(x, y, -4, 3, 2.4f)), SdCircle(x, y, 4, 3, 2.4f));
     case 4: return Union(SdBox(x, y, 0, 0, 6, 1.4f, 0.6f), SdBox(x, y, 0, 0, 1.4f, 6, 0.6f));
     case 5: {
       float d = SdBox(x, y, 0, 0, 3, 1.2f, 0.5f);
@@ -114,12 +117,13 @@ void PaintCapsuleAt(canvas& c, float cx, float cy, int effect, float scale) {
     return col;
   });
   // The symbol, bright with a dark edge so it reads on any colour.
-  c.Paint(int(cx - 10 * scale), int(cy - 10 * scale), int(cx + 11 * scale), int(cy + 11 * scale), [&](float x, float y) {
-    const float d = SymbolSdf(effect, (x - cx) / scale, (y - cy) / scale) * scale;
-    if (d > 1.3f) return rgba{};
-    if (d > 0.0f) return Hex(0x101418, 0.7f * Cover(d - 0.9f));
-    return Hex(0xffffff, Cover(d));
-  });
+  c.Paint(int(cx - 10 * scale), int(cy - 10 * scale), int(cx + 11 * scale), int(cy + 11 * scale),
+          [&](float x, float y) {
+            const float d = SymbolSdf(effect, (x - cx) / scale, (y - cy) / scale) * scale;
+            if (d > 1.3f) return rgba{};
+            if (d > 0.0f) return Hex(0x101418, 0.7f * Cover(d - 0.9f));
+            return Hex(0xffffff, Cover(d));
+          });
 }
 
 void PaintCapsule(canvas& c, int variant) { PaintCapsuleAt(c, c.Width() / 2.0f, c.Height() / 2.0f, variant + 1); }
@@ -130,15 +134,16 @@ void PaintBallAt(canvas& c, float cx, float cy, int kind) {
       PaintGlow(c, cx, cy, 9, Hex(0x9ad0ff, 0.35f));
       PaintSphere(c, cx, cy, 6.2f, Hex(0xc8d4e4), 1.0f, 30);
       break;
-    case 3:
-      PaintSphere(c, cx, cy, 14.3f, Hex(0xd8b868), 1.0f, 40);
-      break;
+    case 3: PaintSphere(c, cx, cy, 14.3f, Hex(0xd8b868), 1.0f, 40); break;
     case 4: {
       auto box = [&](float x, float y) { return SdBox(x, y, cx, cy, 7, 7, 1.5f); };
       PaintGlow(c, cx, cy, 11.5f, Hex(0x9ad0ff, 0.3f));
-      PaintBevelled(c, box, [&](float x, float y) {
-        return Shade(Hex(0xb4c0d0), 1.2f - 0.4f * (y - cy + 7) / 14 + 0.1f * (Noise(x, y * 3, 7) - 0.5f));
-      }, 2.5f, 0.8f);
+      PaintBevelled(
+          c, box,
+          [&](float x, float y) {
+            return Shade(Hex(0xb4c0d0), 1.2f - 0.4f * (y - cy + 7) / 14 + 0.1f * (Noise(x, y * 3, 7) - 0.5f));
+          },
+          2.5f, 0.8f);
       break;
     }
     case 5:
@@ -189,8 +194,10 @@ void PaintBatAt(canvas& c, float cx, float cy, int level, bool curved) {
       const float light = 0.55f + 0.6f * SphereLight(0, v, nz, 30, &shine);
       const float end = std::fabs(x - cx) - (hw - 7);
       rgba col;
-      if (end > 0) col = Shade(Hex(0xd83828), light);  // emitter caps
-      else col = Shade(Hex(0x98a8c0), light);
+      if (end > 0)
+        col = Shade(Hex(0xd83828), light);  // emitter caps
+      else
+        col = Shade(Hex(0x98a8c0), light);
       // A groove along the middle with a glowing energy core.
       const float groove = std::fabs(y - cy - 0.5f);
       if (end < -1 && groove < 2.6f) col = groove < 1.3f ? Hex(0xa0f0ff) : Hex(0x2a70c0);
@@ -216,10 +223,13 @@ void PaintBatAt(canvas& c, float cx, float cy, int level, bool curved) {
   };
   PaintGlow(c, cx - mid - sx, y0 + sy, 6, Hex(0xc060ff, 0.7f));
   PaintGlow(c, cx + mid + sx, y0 + sy, 6, Hex(0xc060ff, 0.7f));
-  PaintBevelled(c, sdf, [&](float x, float) {
-    const float t = std::fabs(x - cx) / (mid + sx);
-    return Mix(Hex(0x9aa8c0), Hex(0x8a5ad8), Smooth(0.55f, 1.0f, t));
-  }, 3.0f, 0.8f);
+  PaintBevelled(
+      c, sdf,
+      [&](float x, float) {
+        const float t = std::fabs(x - cx) / (mid + sx);
+        return Mix(Hex(0x9aa8c0), Hex(0x8a5ad8), Smooth(0.55f, 1.0f, t));
+      },
+      3.0f, 0.8f);
   c.Paint([&](float x, float y) {
     const float d = sdf(x, y) + 4.2f;
     return WithAlpha(Mix(Hex(0x2a60c0), Hex(0xb0f4ff), Cover(d + 0.9f)), Cover(d));
@@ -232,7 +242,8 @@ void PaintCurvedBat(canvas& c, int variant) { PaintBatAt(c, 75, 11, variant - 2,
 namespace {
 void PaintMountBase(canvas& c, float y0) {
   auto base = [&](float x, float y) { return SdBox(x, y, 9, y0 + 4.5f, 8, 4, 2); };
-  PaintBevelled(c, base, [&](float, float) { return Hex(0x8a929e); }, 1.6f, 0.8f);
+  PaintBevelled(
+      c, base, [&](float, float) { return Hex(0x8a929e); }, 1.6f, 0.8f);
   PaintRivet(c, 4, y0 + 4.5f, 1.1f, Hex(0xd0d4dc));
   PaintRivet(c, 14, y0 + 4.5f, 1.1f, Hex(0xd0d4dc));
 }
@@ -241,7 +252,8 @@ void PaintMountBase(canvas& c, float y0) {
 void PaintCannon(canvas& c, int) {
   PaintMountBase(c, 18.5f);
   auto barrel = [&](float x, float y) { return SdBox(x, y, 9, 11, 2.6f, 9.5f, 1.2f); };
-  PaintBevelled(c, barrel, [&](float x, float) { return Shade(Hex(0x606a78), 0.8f + 0.5f * Smooth(12, 7, x)); }, 1.5f, 0.9f);
+  PaintBevelled(
+      c, barrel, [&](float x, float) { return Shade(Hex(0x606a78), 0.8f + 0.5f * Smooth(12, 7, x)); }, 1.5f, 0.9f);
   c.Paint([&](float x, float y) { return Hex(0xffd040, Cover(SdBox(x, y, 9, 2.2f, 1.8f, 0.8f, 0.4f))); });
   PaintGlow(c, 9, 2, 4, Hex(0xffc040, 0.6f));
 }
@@ -256,7 +268,8 @@ void PaintLauncher(canvas& c, int) {
   for (int i = 0; i < 2; ++i) {
     const float x0 = 5.5f + i * 7;
     auto tube = [&](float x, float y) { return SdBox(x, y, x0, 10.5f, 3, 8.5f, 1.5f); };
-    PaintBevelled(c, tube, [&](float, float y) { return Shade(Hex(0x7a8494), 1.1f - 0.02f * y); }, 1.5f, 0.8f);
+    PaintBevelled(
+        c, tube, [&](float, float y) { return Shade(Hex(0x7a8494), 1.1f - 0.02f * y); }, 1.5f, 0.8f);
     c.Paint([&](float x, float y) { return Hex(0x1a1e24, Cover(SdCircle(x, y, x0, 3.5f, 1.6f))); });
     PaintSphere(c, x0, 4.2f, 1.2f, Hex(0xe04030), 0.6f);
   }
@@ -266,18 +279,24 @@ void PaintRocket(canvas& c, int) {
   const float body[] = {6, 0.8f, 8.6f, 5, 8.6f, 20, 3.4f, 20, 3.4f, 5};
   const float fins[] = {3.4f, 15, 0.6f, 24.5f, 11.4f, 24.5f, 8.6f, 15};
   PaintGlow(c, 6, 23.5f, 3, Hex(0xffa040, 0.8f));
-  PaintBevelled(c, [&](float x, float y) { return SdPolygon(x, y, fins, 4); },
-                [&](float, float) { return Hex(0xc83a2a); }, 1.2f, 0.8f);
-  PaintBevelled(c, [&](float x, float y) { return SdPolygon(x, y, body, 5); },
-                [&](float x, float) { return Shade(Hex(0xd8dce4), 0.8f + 0.4f * Smooth(8.6f, 4, x)); }, 1.4f, 0.8f);
-  c.Paint([&](float x, float y) { return Hex(0xc83a2a, Cover(std::fabs(y - 6.5f) - 0.9f) * Cover(SdPolygon(x, y, body, 5))); });
+  PaintBevelled(
+      c, [&](float x, float y) { return SdPolygon(x, y, fins, 4); }, [&](float, float) { return Hex(0xc83a2a); }, 1.2f,
+      0.8f);
+  PaintBevelled(
+      c, [&](float x, float y) { return SdPolygon(x, y, body, 5); },
+      [&](float x, float) { return Shade(Hex(0xd8dce4), 0.8f + 0.4f * Smooth(8.6f, 4, x)); }, 1.4f, 0.8f);
+  c.Paint([&](float x, float y) {
+    return Hex(0xc83a2a, Cover(std::fabs(y - 6.5f) - 0.9f) * Cover(SdPolygon(x, y, body, 5)));
+  });
 }
 
 void PaintFlamethrower(canvas& c, int) {
   PaintMountBase(c, 18.5f);
   auto tank = [&](float x, float y) { return SdBox(x, y, 9, 13, 4.2f, 5, 3.5f); };
-  PaintBevelled(c, tank, [&](float, float) { return Hex(0xc86a2a); }, 1.8f, 0.8f);
+  PaintBevelled(
+      c, tank, [&](float, float) { return Hex(0xc86a2a); }, 1.8f, 0.8f);
   auto nozzle = [&](float x, float y) { return SdBox(x, y, 9, 5, 2, 5, 0.8f); };
-  PaintBevelled(c, nozzle, [&](float, float) { return Hex(0x5a626e); }, 1.2f, 0.9f);
+  PaintBevelled(
+      c, nozzle, [&](float, float) { return Hex(0x5a626e); }, 1.2f, 0.9f);
   PaintGlow(c, 9, 1.5f, 4.5f, Hex(0x40a0ff, 0.8f));
 }

@@ -15,10 +15,9 @@ struct planet_look {
   int Style;  // 0 continents, 1 bands, 2 craters, 3 ice, 4 lava, 5 ringed bands
   uint32_t Seed;
 };
-const planet_look g_planets[6] = {
-    {0x123a7a, 0x3a9a4a, 0x70b0ff, 0, 801}, {0x9a6a3a, 0xe8c89a, 0xffd8a0, 1, 802},
-    {0x5a3028, 0xb87058, 0xff9070, 2, 803}, {0x6a8aa8, 0xe8f4ff, 0xc0e8ff, 3, 804},
-    {0x2a0806, 0xff6a10, 0xff5020, 4, 805}, {0x5a4a8a, 0xc8b8e8, 0xb0a0ff, 5, 806}};
+const planet_look g_planets[6] = {{0x123a7a, 0x3a9a4a, 0x70b0ff, 0, 801}, {0x9a6a3a, 0xe8c89a, 0xffd8a0, 1, 802},
+                                  {0x5a3028, 0xb87058, 0xff9070, 2, 803}, {0x6a8aa8, 0xe8f4ff, 0xc0e8ff, 3, 804},
+                                  {0x2a0806, 0xff6a10, 0xff5020, 4, 805}, {0x5a4a8a, 0xc8b8e8, 0xb0a0ff, 5, 806}};
 
 rgba SurfaceColour(const planet_look& p, float u, float v, float lon) {
   const rgba dark = Hex(p.Dark), light = Hex(p.Light);
@@ -43,8 +42,10 @@ rgba SurfaceColour(const planet_look& p, float u, float v, float lon) {
       for (int i = 0; i < 14; ++i) {
         const float cu = rnd.Range(-0.9f, 0.9f), cv = rnd.Range(-0.9f, 0.9f), cr = rnd.Range(0.05f, 0.16f);
         const float d = std::sqrt((u - cu) * (u - cu) + (v - cv) * (v - cv)) / cr;
-        if (d < 1) col = Shade(col, 0.75f + 0.25f * d);
-        else if (d < 1.25f) col = Shade(col, 1.15f);
+        if (d < 1)
+          col = Shade(col, 0.75f + 0.25f * d);
+        else if (d < 1.25f)
+          col = Shade(col, 1.15f);
       }
       return col;
     }
@@ -129,8 +130,10 @@ void PaintAsteroid(canvas& c, int variant) {
     for (int i = 0; i < 7; ++i) {
       const float px = cx + rnd.Range(-20, 20), py = cy + rnd.Range(-20, 20), pr = rnd.Range(3, 7);
       const float e = SdCircle(x, y, px, py, pr);
-      if (e < 0) col = Shade(col, 0.7f + 0.3f * ((x - px) * LIGHT_X + (y - py) * LIGHT_Y < 0 ? 1.4f : 0.2f));
-      else if (e < 1.2f) col = Shade(col, 1.12f);
+      if (e < 0)
+        col = Shade(col, 0.7f + 0.3f * ((x - px) * LIGHT_X + (y - py) * LIGHT_Y < 0 ? 1.4f : 0.2f));
+      else if (e < 1.2f)
+        col = Shade(col, 1.12f);
     }
     col.A = Cover(d);
     return col;
@@ -167,7 +170,8 @@ void PaintBigStar(canvas& c, int variant) {
 }
 
 void PaintFog(canvas& c, int variant) {
-  static const uint32_t tints[][2] = {{0x6040c0, 0xd060a0}, {0x2080c0, 0x40e0c0}, {0xc04030, 0xf0a040}, {0x3050a0, 0xa0a0ff}};
+  static const uint32_t tints[][2] = {
+      {0x6040c0, 0xd060a0}, {0x2080c0, 0x40e0c0}, {0xc04030, 0xf0a040}, {0x3050a0, 0xa0a0ff}};
   const uint32_t seed = 1000 + variant * 7;
   c.Paint([&](float x, float y) {
     const float dx = (x - 50) / 49, dy = (y - 50) / 49;
@@ -180,7 +184,8 @@ void PaintFog(canvas& c, int variant) {
     return WithAlpha(Mix(Hex(tints[variant % 4][0]), Hex(tints[variant % 4][1]), m), a);
   });
   random_source rnd(seed);
-  for (int i = 0; i < 6; ++i) PaintGlow(c, rnd.Range(25, 75), rnd.Range(25, 75), rnd.Range(1.5f, 3), Hex(0xffffff, 0.8f));
+  for (int i = 0; i < 6; ++i)
+    PaintGlow(c, rnd.Range(25, 75), rnd.Range(25, 75), rnd.Range(1.5f, 3), Hex(0xffffff, 0.8f));
 }
 
 void PaintStar(canvas& c, int variant) {
@@ -191,7 +196,8 @@ void PaintStar(canvas& c, int variant) {
   c.PaintAdd([&](float x, float y) {
     const float dx = std::fabs(x - cx), dy = std::fabs(y - cy);
     const float l = size * 1.1f;
-    const float f = std::exp(-dy * dy / 0.6f) * Clamp(1 - dx / l, 0, 1) + std::exp(-dx * dx / 0.6f) * Clamp(1 - dy / l, 0, 1);
+    const float f =
+        std::exp(-dy * dy / 0.6f) * Clamp(1 - dx / l, 0, 1) + std::exp(-dx * dx / 0.6f) * Clamp(1 - dy / l, 0, 1);
     return Hex(0xffffff, Clamp(f, 0, 1) * 0.9f);
   });
   PaintGlow(c, cx, cy, size * 0.3f, Hex(0xffffff), 1);

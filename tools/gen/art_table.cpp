@@ -4,6 +4,7 @@
 #include "shell/asset_table.h"
 #include "tools/gen/art.h"
 
+// clang-format off
 const art_row g_art_rows[] = {
     {1, 1, PaintColourBrick, 0},      {3, 3, PaintColourBrick, 1},      {5, 5, PaintColourBrick, 2},
     {7, 7, PaintColourBrick, 3},      {9, 9, PaintColourBrick, 4},      {11, 11, PaintColourBrick, 5},
@@ -38,6 +39,7 @@ const art_row g_art_rows[] = {
     {185, 185, PaintLogo, 0},         {220, 221, PaintBatPicture, 0},   {223, 230, PaintScreenshot, 0},
     {231, 232, PaintEmblem, 0},       {233, 233, PaintBadge, 0},        {234, 234, PaintEditorIcon, 6},
 };
+// clang-format on
 const int g_art_row_count = int(sizeof(g_art_rows) / sizeof(g_art_rows[0]));
 
 const file_art g_file_art[] = {{"menu.tga", PaintMenuFrame}};

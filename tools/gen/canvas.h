@@ -51,7 +51,9 @@ class canvas {
       }
   }
   template <class F>
-  void Paint(F shader) { Paint(0, 0, W, H, shader); }
+  void Paint(F shader) {
+    Paint(0, 0, W, H, shader);
+  }
   // The same, adding light instead of covering.
   template <class F>
   void PaintAdd(F shader) {

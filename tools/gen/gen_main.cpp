@@ -5,11 +5,11 @@
 // Exit status 0 on success, 1 on any failure. Output is byte-identical
 // from run to run.
 
+#include <sys/stat.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "shell/asset_table.h"
 #include "tools/gen/art.h"
@@ -24,9 +24,12 @@
 int main(int argc, char** argv) {
   std::string out, font = ZARVO_GEN_FONT, sheet;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--font")) font = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--sheet")) sheet = argv[i + 1];
+    if (!std::strcmp(argv[i], "--out"))
+      out = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--font"))
+      font = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--sheet"))
+      sheet = argv[i + 1];
   }
   if (out.empty() || font.empty()) {
     std::fprintf(stderr, "usage: zarvo_gen --out GAME_DIR [--font FONT.ttf] [--sheet SHEET.png]\n");

@@ -14,19 +14,17 @@ struct map_key {
 // The characters of the brick maps. Squares and spheres are taller than a
 // row: the maps leave the row under them free.
 const map_key kMapKeys[] = {
-    {'1', 0x101}, {'2', 0x102}, {'3', 0x103}, {'4', 0x104}, {'5', 0x105}, {'6', 0x106},
-    {'7', 0x107}, {'8', 0x108}, {'9', 0x109}, {'a', 0x10a}, {'b', 0x10b}, {'c', 0x10c},
-    {'o', 0x111}, {'y', 0x112}, {'x', 0x113}, {'Y', 0x114}, {'X', 0x115}, {'p', 0x116},
-    {'q', 0x117}, {'l', 0x118}, {'L', 0x119}, {'H', 0x121}, {'G', 0x122}, {'P', 0x123},
-    {'Q', 0x124}, {'V', 0x151}, {'W', 0x152}, {'O', 0x131}, {'s', 0x141}, {'k', 0x142},
-    {'t', 0x143}, {'*', 0x600},
+    {'1', 0x101}, {'2', 0x102}, {'3', 0x103}, {'4', 0x104}, {'5', 0x105}, {'6', 0x106}, {'7', 0x107}, {'8', 0x108},
+    {'9', 0x109}, {'a', 0x10a}, {'b', 0x10b}, {'c', 0x10c}, {'o', 0x111}, {'y', 0x112}, {'x', 0x113}, {'Y', 0x114},
+    {'X', 0x115}, {'p', 0x116}, {'q', 0x117}, {'l', 0x118}, {'L', 0x119}, {'H', 0x121}, {'G', 0x122}, {'P', 0x123},
+    {'Q', 0x124}, {'V', 0x151}, {'W', 0x152}, {'O', 0x131}, {'s', 0x141}, {'k', 0x142}, {'t', 0x143}, {'*', 0x600},
 };
 
 bool IsCraft(uint32_t kind) { return kind >= 0x801 && kind <= 0x806 && kind != 0x803 && kind != 0x804; }
 
 bool IsTall(uint32_t kind) {
-  return kind == 0x10a || kind == 0x10b || kind == 0x10c || kind == 0x124 || kind == 0x141 ||
-         kind == 0x131 || kind == 0x600;
+  return kind == 0x10a || kind == 0x10b || kind == 0x10c || kind == 0x124 || kind == 0x141 || kind == 0x131 ||
+         kind == 0x600;
 }
 
 }  // namespace
@@ -88,9 +86,8 @@ bool level_maker::Chain(uint32_t kind, int count, float x_left, float y, float l
   for (int i = 0; i < count; ++i, x += 0.46f) {
     game_object* o = Put(kind, x, y);
     if (o == nullptr) return false;
-    const bool joined = previous == nullptr
-                            ? JoinBall(W, o, nullptr, x_left, y)
-                            : JoinHinge(W, previous, o, x - 0.23f, y, -limit, limit, 0.3f, 1e-5f);
+    const bool joined = previous == nullptr ? JoinBall(W, o, nullptr, x_left, y)
+                                            : JoinHinge(W, previous, o, x - 0.23f, y, -limit, limit, 0.3f, 1e-5f);
     if (!joined) {
       Failed = true;
       return false;

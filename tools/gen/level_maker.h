@@ -45,8 +45,7 @@ class level_maker {
   game_object* Craft(uint32_t kind, float x, float y, float heading);
   // A decoration (star, fog, backdrop picture) at depth z with its scale, ARGB
   // colour and turn.
-  game_object* Decoration(uint32_t kind, float x, float y, float z, float scale, uint32_t colour,
-                          float heading = 0.0f);
+  game_object* Decoration(uint32_t kind, float x, float y, float z, float scale, uint32_t colour, float heading = 0.0f);
 
   world& W;
   bool Failed = false;  // set by any piece that could not be placed

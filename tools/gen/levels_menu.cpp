@@ -16,27 +16,28 @@ episode_design FirstLightEpisode();
 episode_design DeepFieldEpisode();
 
 void BuildMenuBackground(level_maker& m) {
-  m.Map({
-            "7.6.5.4.HHHH.4.5.6.7",
-            ".2.2.2.2H88H.2.2.2.2",
-            "........HHHH........",
-            "..q...q.HHHH...q...q",
-            "",
-            "........x...........",
-            "",
-            "99................99",
-            "",
-            "O..................O",
-            "",
-            "",
-            "aa................aa",
-            "",
-            "",
-            "k.................kk",
-            "",
-            "...................y",
-        },
-        0.0f, {0x503, 0x50f, 0x509});
+  m.Map(
+      {
+          "7.6.5.4.HHHH.4.5.6.7",
+          ".2.2.2.2H88H.2.2.2.2",
+          "........HHHH........",
+          "..q...q.HHHH...q...q",
+          "",
+          "........x...........",
+          "",
+          "99................99",
+          "",
+          "O..................O",
+          "",
+          "",
+          "aa................aa",
+          "",
+          "",
+          "k.................kk",
+          "",
+          "...................y",
+      },
+      0.0f, {0x503, 0x50f, 0x509});
   // A floor keeps the ball in the field; a bat never comes behind the menus.
   PlaceObject(m.W, 0x1001, 6.4f, 0.64f, 5.12f, 0.0f);
   // The ball waits beside the lane of the patrolling brick, a little above

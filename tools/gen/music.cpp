@@ -12,7 +12,8 @@ enum instrument { PAD, BASS, PLUCK, BELL, LEAD, KICK, SNARE, HAT };
 
 class loop {
  public:
-  loop(float bpm, int beats) : Beat(60.0f / bpm), Length(size_t(beats * 60.0f / bpm * SOUND_RATE)), L(Length), R(Length) {}
+  loop(float bpm, int beats)
+      : Beat(60.0f / bpm), Length(size_t(beats * 60.0f / bpm * SOUND_RATE)), L(Length), R(Length) {}
 
   // A note at beat b lasting d beats; pan -1 left .. 1 right.
   void Note(float b, float d, float note, instrument ins, float gain, float pan = 0) {
@@ -139,7 +140,8 @@ samples GetReady() {
 
 samples Ambient() {
   loop m(70, 16);
-  const std::vector<std::vector<float>> chords = {{50, 57, 62, 65}, {46, 53, 58, 62}, {48, 55, 60, 64}, {45, 52, 57, 60}};
+  const std::vector<std::vector<float>> chords = {
+      {50, 57, 62, 65}, {46, 53, 58, 62}, {48, 55, 60, 64}, {45, 52, 57, 60}};
   for (int bar = 0; bar < 4; ++bar) {
     m.Chord(bar * 4, 4, chords[bar], PAD, 0.3f);
     m.Note(bar * 4 + 1, 1, chords[bar][3] + 12, BELL, 0.2f, -0.4f);

@@ -45,8 +45,7 @@ void PaintGlow(canvas& c, float cx, float cy, float r, const rgba& colour, float
     }
 }
 
-void PaintCloud(canvas& c, float cx, float cy, float r, const rgba& colour, uint32_t seed, float density,
-                float scale) {
+void PaintCloud(canvas& c, float cx, float cy, float r, const rgba& colour, uint32_t seed, float density, float scale) {
   c.Paint(int(cx - r), int(cy - r), int(cx + r + 1), int(cy + r + 1), [&](float x, float y) {
     const float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / r;
     if (d >= 1) return rgba{};
@@ -57,6 +56,4 @@ void PaintCloud(canvas& c, float cx, float cy, float r, const rgba& colour, uint
   });
 }
 
-void PaintRivet(canvas& c, float x, float y, float r, const rgba& base) {
-  PaintSphere(c, x, y, r, base, 0.6f, 12);
-}
+void PaintRivet(canvas& c, float x, float y, float r, const rgba& base) { PaintSphere(c, x, y, r, base, 0.6f, 12); }

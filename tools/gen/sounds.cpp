@@ -167,11 +167,11 @@ std::vector<sound_file> BuildSoundEffects() {
     out.push_back(Wav("launch1.wav", s, 0.8f));
   }
   // Capsule effects 1-17.
-  out.push_back(Wav("effect1.wav", Sweep(250, 1500, 0.4f, Saw, 2500, 0.3f), 0.6f));             // faster balls
-  out.push_back(Wav("effect2.wav", Sweep(1300, 220, 0.45f, Triangle, 2500, 0.3f), 0.7f));       // slower balls
-  out.push_back(Wav("effect3.wav", Arpeggio({60, 64, 67, 72}, 0.06f, 0.3f, false), 0.6f));       // bigger bat
-  out.push_back(Wav("effect4.wav", Arpeggio({72, 67, 64, 60}, 0.06f, 0.3f, false), 0.6f));       // smaller bat
-  out.push_back(Wav("effect5.wav", Wobble(110, 14, 0.2f, 0.45f), 0.7f));                         // cube
+  out.push_back(Wav("effect1.wav", Sweep(250, 1500, 0.4f, Saw, 2500, 0.3f), 0.6f));         // faster balls
+  out.push_back(Wav("effect2.wav", Sweep(1300, 220, 0.45f, Triangle, 2500, 0.3f), 0.7f));   // slower balls
+  out.push_back(Wav("effect3.wav", Arpeggio({60, 64, 67, 72}, 0.06f, 0.3f, false), 0.6f));  // bigger bat
+  out.push_back(Wav("effect4.wav", Arpeggio({72, 67, 64, 60}, 0.06f, 0.3f, false), 0.6f));  // smaller bat
+  out.push_back(Wav("effect5.wav", Wobble(110, 14, 0.2f, 0.45f), 0.7f));                    // cube
   {
     samples s = Sweep(600, 1300, 0.35f, SineWave, 4000, 0.25f);
     MixInto(s, Sweep(600, 280, 0.35f, SineWave, 4000, 0.25f), 0, 1);
@@ -205,9 +205,9 @@ std::vector<sound_file> BuildSoundEffects() {
   }
   out.push_back(Wav("effect13.wav", Arpeggio({79, 74, 71, 67}, 0.07f, 0.4f, true), 0.6f));
   out.push_back(Wav("effect14.wav", Sweep(2400, 600, 0.25f, Square, 5000, 0.15f), 0.5f));
-  out.push_back(Wav("effect15.wav", Wobble(220, 7, 0.08f, 0.6f), 0.7f));   // magnet
-  out.push_back(Wav("effect16.wav", Boing(220, 95, 0.45f), 0.8f));         // big ball
-  out.push_back(Wav("effect17.wav", Boing(900, 1900, 0.3f), 0.6f));        // small ball
+  out.push_back(Wav("effect15.wav", Wobble(220, 7, 0.08f, 0.6f), 0.7f));  // magnet
+  out.push_back(Wav("effect16.wav", Boing(220, 95, 0.45f), 0.8f));        // big ball
+  out.push_back(Wav("effect17.wav", Boing(900, 1900, 0.3f), 0.6f));       // small ball
   // Brick destruction.
   const float pitches[] = {420, 360, 500, 300, 460};
   for (int k = 0; k < 5; ++k) {

@@ -45,7 +45,8 @@ static canvas FromSurface(SDL_Surface* s, const rgba& colour) {
   canvas c(argb->w, argb->h);
   SDL_LockSurface(argb);
   for (int y = 0; y < argb->h; ++y) {
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+    const uint32_t* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
     for (int x = 0; x < argb->w; ++x) {
       const float a = float(row[x] >> 24) / 255.0f;
       c.At(x, y) = WithAlpha(colour, colour.A * a);
