@@ -2,8 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <ctime>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,6 +51,28 @@ bool IsRegularWritable(int fd) {
   // Root may open any file for writing; the game still treats a file that
   // nobody may write as read-only.
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+// Letters and digits for a fresh name, from the system's random source (a
+// mix of the clock, the process and a counter where it has none).
+void FreshSuffix(char* out, size_t n) {
+  static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bytes[32];
+  if (n > sizeof bytes) n = sizeof bytes;
+  if (getrandom(bytes, n, GRND_NONBLOCK) != static_cast<ssize_t>(n)) {
+    static uint64_t counter = 0;
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    uint64_t x = static_cast<uint64_t>(t.tv_nsec) ^ (static_cast<uint64_t>(t.tv_sec) << 20) ^
+                 (static_cast<uint64_t>(getpid()) << 40) ^ (++counter * 0x9E3779B97F4A7C15ull);
+    for (size_t i = 0; i < n; ++i) {
+      x ^= x >> 33;
+      x *= 0xFF51AFD7ED558CCDull;
+      x ^= x >> 29;
+      bytes[i] = static_cast<unsigned char>(x);
+    }
+  }
+  for (size_t i = 0; i < n; ++i) out[i] = kAlphabet[bytes[i] % (sizeof kAlphabet - 1)];
 }
 
 }  // namespace
@@ -95,6 +121,29 @@ bool plain_file::Create(const char* name) {
   if (fd < 0) return false;
   Descriptor = fd;
   return true;
+}
+
+bool plain_file::CreateFresh(const std::string& folder, const std::string& prefix, uint32_t mode, std::string* path) {
+  if (Descriptor >= 0 || !path) return false;
+  const std::string base = (folder.empty() ? std::string(".") : folder) + "/" + prefix;
+  // A name taken meanwhile (a leftover, or someone else's) is passed over.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[FRESH_SUFFIX_LENGTH];
+    FreshSuffix(suffix, sizeof suffix);
+    const std::string name = base + std::string(suffix, sizeof suffix);
+    int fd;
+    do fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    Descriptor = fd;
+    SetMode(mode);
+    *path = name;
+    return true;
+  }
+  return false;
 }
 
 bool plain_file::Close() {
@@ -361,6 +410,37 @@ bool GetFileMode(const char* name, uint32_t* mode) {
   *mode = static_cast<uint32_t>(st.st_mode & 07777);
   return true;
 }
+
+uint32_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666u & ~static_cast<uint32_t>(mask);
+}
+
+size_t RemoveLeftovers(const std::string& folder, const std::string& prefix, size_t suffix_length) {
+  const std::string dir_name = folder.empty() ? std::string(".") : folder;
+  DIR* dir = opendir(dir_name.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> names;
+  while (const dirent* e = readdir(dir)) {
+    const size_t length = std::strlen(e->d_name);
+    if (length == prefix.size() + suffix_length && std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+      names.push_back(e->d_name);
+  }
+  closedir(dir);
+  size_t removed = 0;
+  for (const std::string& name : names) {
+    const std::string path = dir_name + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+bool RemoveExactly(const std::string& path) { return !path.empty() && ::unlink(path.c_str()) == 0; }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 bool RenameFile(const char* from, const char* to) {
   if (!from || !*from || !to || !*to) return false;

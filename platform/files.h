@@ -25,6 +25,13 @@ class plain_file {
   bool OpenReadOnly(const char* name);
   // Creates the file, or truncates an existing one, for reading and writing.
   bool Create(const char* name);
+  // Creates a new regular file `folder` + "/" + `prefix` + FRESH_SUFFIX_LENGTH
+  // random letters and digits, for reading and writing, and then gives it the
+  // permission bits `mode` (a file system without them keeps its own). Never
+  // opens a name that exists and never follows a link; names are taken
+  // exactly as given (no case matching). False when no fresh name could be
+  // made; `*path` receives the name of the file made.
+  bool CreateFresh(const std::string& folder, const std::string& prefix, uint32_t mode, std::string* path);
   // Closes the descriptor; false when it was not open or close reported an error.
   bool Close();
   bool IsOpen() const { return Descriptor >= 0; }
@@ -100,6 +107,23 @@ bool FollowLinks(const char* name, std::string* final_name);
 // The permission bits (lowest twelve) of the file that the resolved name
 // stands for; false when there is none.
 bool GetFileMode(const char* name, uint32_t* mode);
+
+// The permission bits a new file gets by default: 0666 less the process's mask.
+uint32_t NewFileMode();
+
+// How many random characters `plain_file::CreateFresh` puts after its prefix.
+constexpr size_t FRESH_SUFFIX_LENGTH = 6;
+// Removes the entries of `folder` named `prefix` followed by exactly
+// `suffix_length` more bytes that are files or links (a link itself, never
+// what it names; folders stay). Names are matched exactly. The number removed.
+size_t RemoveLeftovers(const std::string& folder, const std::string& prefix, size_t suffix_length);
+// Removes exactly this name (no case matching; a link itself); false when
+// nothing was removed.
+bool RemoveExactly(const std::string& path);
+
+// Lets a write beyond the process's file-size limit fail as a write error
+// (EFBIG) instead of ending the program with SIGXFSZ.
+void IgnoreFileSizeSignal();
 
 // Renames `from` to `to`, replacing `to` atomically when it exists.
 bool RenameFile(const char* from, const char* to);

@@ -19,6 +19,7 @@ uint32_t GetU32(const uint8_t* at) {
 }  // namespace
 
 uint8_t player_record::Save(file_handle* file) const {
+  if (Foreign) return FileWrite(file, ForeignBytes, sizeof ForeignBytes) ? 0 : 255;
   uint8_t bytes[PLAYER_RECORD_BYTES];
   PutU32(bytes, PLAYER_RECORD_VERSION);
   for (uint32_t i = 0; i < PLAYER_NAME_UNITS; ++i) {
@@ -93,12 +94,18 @@ uint8_t players_list::Load(const char* path, const char* package_or_null) {
       break;
     }
     player_record record;
-    const uint8_t read = record.Load(file);
+    uint8_t read = record.Load(file);
     if (read == 6) {
-      // A record of a version this game does not know is passed over; the
-      // ones after it are still good.
+      // A record of a version this game does not know: perhaps a later
+      // game's. It is kept whole, to be written back as it came, and the
+      // records after it are still good.
       result = 5;
-      continue;
+      record = player_record();
+      record.Foreign = true;
+      read = FileSeek(file, 4 + i * PLAYER_RECORD_BYTES) &&
+                     FileRead(file, record.ForeignBytes, PLAYER_RECORD_BYTES, nullptr)
+                 ? 0
+                 : 255;
     }
     if (read != 0 || PushBack(record) == nullptr) {
       result = 5;

@@ -22,8 +22,14 @@ struct player_record {
   char16_t Name[PLAYER_NAME_UNITS] = {};    // zero-terminated within the field
   char Episode[PLAYER_EPISODE_BYTES] = {};  // the episode's package name, zero-terminated
   uint32_t Score = 0;
+  // A record of a version this game does not know, kept as the file held it
+  // so that a save writes it back unchanged in its place. Its fields above
+  // stay empty (no episode has an empty name), so no table counts or shows it.
+  bool Foreign = false;
+  uint8_t ForeignBytes[PLAYER_RECORD_BYTES] = {};
 
-  // Writes the record in file form. 0, or 255 when a write fails.
+  // Writes the record in file form (a foreign one as it was read). 0, or 255
+  // when a write fails.
   uint8_t Save(file_handle* file) const;
   // Reads a record in file form. 0; 255 when the version cannot be read; 6
   // when it is not 1. A field that comes short is left empty (as are those
@@ -42,6 +48,7 @@ class players_list : public value_list<player_record> {
   // list is then empty), or a file that is not as a save leaves it. When the
   // count disagrees with the file's size, the whole records the file holds
   // are read instead (a cut record at the end is not kept); a record of
-  // another version is passed over and the records after it are still read.
+  // another version is kept as a foreign one (the result is then 5) and the
+  // records after it are still read.
   uint8_t Load(const char* path, const char* package_or_null);
 };

@@ -117,7 +117,8 @@ TEST_F(game_config_test, DefaultFileIsByteExact) {
   EXPECT_EQ(config.Image(), Image(kDefaultText));
   ASSERT_EQ(config.Save(PathOf("system.ini").c_str()), 0);
   EXPECT_EQ(Read("system.ini"), Image(kDefaultText));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "system.ini.tmp"));
+  // Nothing but the file itself is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(game_config_test, RoundTripGivesTheSameRecordAndBytes) {

@@ -102,8 +102,8 @@ TEST(BestScores, LoadOfBrokenFiles) {
       {"count above the records present", FileOf(5, {good, good}), 5, 2},
       {"huge count, one record", FileOf(0x7FFFFFFF, {good}), 5, 1},
       {"count agrees, no records", FileOf(0, {}), 0, 0},
-      {"first record version 2", FileOf(1, {RecordBytes(2, 'a', 5)}), 5, 0},
-      {"bad second record", FileOf(2, {good, RecordBytes(0, 'a', 5)}), 5, 1},
+      {"first record version 2", FileOf(1, {RecordBytes(2, 'a', 5)}), 5, 1},
+      {"bad second record", FileOf(2, {good, RecordBytes(0, 'a', 5)}), 5, 2},
       {"record cut inside the name", FileOf(1, {truncated_record}), 5, 0},
       {"truncated file",
        [&] {
@@ -173,19 +173,20 @@ TEST(BestScores, CutRecordKeepsNoHalfField) {
   EXPECT_EQ(list.Begin()->Value.Score, 77u);
 }
 
-// A count that disagrees with the file's size and a record of an unknown
+// A count that disagrees with the file's size and records of an unknown
 // version among good ones: every good record is read, in order, whatever the
-// count says, and saving that list keeps all of them.
-TEST(BestScores, DamagedCountAndUnknownVersionKeepEveryGoodRecord) {
+// count says; the unknown ones are kept apart from every table, and saving
+// writes all six back, the unknown ones byte for byte in their places.
+TEST(BestScores, DamagedCountAndUnknownVersionKeepEveryRecord) {
   std::vector<bytes> records;
   const uint32_t versions[] = {1, 1, 7, 1, 0xFFFFFFFFu, 1};
   for (uint32_t i = 0; i < 6; ++i) {
-    bytes r = RecordBytes(versions[i], 0, 100 + i);
+    bytes r = RecordBytes(versions[i], static_cast<uint8_t>(versions[i] == 1 ? 0 : 0xE0 + i), 100 + i);
     r[4] = static_cast<uint8_t>('A' + i);  // name "A", "B", ...
     std::memcpy(&r[52], "one.epi", 7);
     records.push_back(r);
   }
-  const uint32_t good[] = {100, 101, 103, 105};
+  const uint32_t scores[] = {100, 101, 0, 103, 0, 105};
   for (uint32_t count : {0xFFFFFFFFu, 0x80000000u, 0u, 3u, 6u, 40u}) {
     SCOPED_TRACE(static_cast<int32_t>(count));
     scratch_dir dir;
@@ -193,25 +194,26 @@ TEST(BestScores, DamagedCountAndUnknownVersionKeepEveryGoodRecord) {
     ASSERT_TRUE(files_test::WriteAll(path, FileOf(count, records)));
     players_list list;
     EXPECT_EQ(list.Load(path.c_str(), nullptr), 5);
-    ASSERT_EQ(list.Count(), 4u);
+    ASSERT_EQ(list.Count(), 6u);
     uint32_t i = 0;
     for (auto* n = list.Begin(); n != list.End(); n = n->Next, ++i) {
-      EXPECT_EQ(n->Value.Score, good[i]);
-      EXPECT_EQ(n->Value.Name[0], static_cast<char16_t>('A' + good[i] - 100));
-      EXPECT_STREQ(n->Value.Episode, "one.epi");
+      const bool known = versions[i] == 1;
+      EXPECT_EQ(n->Value.Foreign, !known);
+      EXPECT_EQ(n->Value.Score, scores[i]);
+      EXPECT_EQ(n->Value.Name[0], known ? static_cast<char16_t>('A' + i) : u'\0');
+      EXPECT_STREQ(n->Value.Episode, known ? "one.epi" : "");
     }
 
-    // What shutdown does with it: the file now holds the four, and reads back whole.
+    // What shutdown does with it: the file holds the six as they were.
     ASSERT_EQ(list.Save(path.c_str(), nullptr), 0);
     bytes saved;
     ASSERT_TRUE(files_test::ReadAll(path, &saved));
-    EXPECT_EQ(saved.size(), 4u + 4 * 184u);
-    EXPECT_EQ(saved[0], 4);
+    EXPECT_EQ(saved, FileOf(6, records));
     players_list back;
-    EXPECT_EQ(back.Load(path.c_str(), nullptr), 0);
-    ASSERT_EQ(back.Count(), 4u);
+    EXPECT_EQ(back.Load(path.c_str(), nullptr), 5);
+    ASSERT_EQ(back.Count(), 6u);
     i = 0;
-    for (auto* n = back.Begin(); n != back.End(); n = n->Next, ++i) EXPECT_EQ(n->Value.Score, good[i]);
+    for (auto* n = back.Begin(); n != back.End(); n = n->Next, ++i) EXPECT_EQ(n->Value.Score, scores[i]);
   }
 }
 
@@ -240,7 +242,7 @@ TEST(BestScores, FailedSaveKeepsTheOldFile) {
   if (!root) {
     EXPECT_EQ(after, before);
   }
-  EXPECT_FALSE(files_test::Exists(path + ".tmp"));
+  EXPECT_EQ(files_test::Names(sub), std::vector<std::string>{"players.dat"});
 }
 
 // The record laid out byte by byte: version, name units, episode bytes and
@@ -299,5 +301,5 @@ TEST(BestScores, ShortWriteFailsAndKeepsTheOldFile) {
   bytes after;
   ASSERT_TRUE(files_test::ReadAll(path, &after));
   EXPECT_EQ(after, before);
-  EXPECT_FALSE(files_test::Exists(path + ".tmp"));
+  EXPECT_EQ(files_test::Names(dir.Path), std::vector<std::string>{"players.dat"});
 }

@@ -190,11 +190,18 @@ TEST_F(EpisodeFlow, RankAmongTheSevenBestOfTheEpisode) {
       AddScore("FirstLight.epi", s);
       AddScore("Other.epi", s + 1);
     }
+    // Nor is a record of a version the game does not know, kept for the file.
+    player_record foreign;
+    foreign.Foreign = true;
+    foreign.ForeignBytes[0] = 9;
+    Shell.Players.Insert(Shell.Players.Next(Shell.Players.Begin()), foreign);
     Finish(static_cast<int32_t>(r.score));
     EXPECT_EQ(Shell.LastRank, r.rank);
     EXPECT_EQ(Scores("FirstLight.epi"), r.after);
     EXPECT_EQ(Scores("Other.epi").size(), 8u);
     EXPECT_EQ(Shell.Players.Begin()->Value.Score, 1u);
+    EXPECT_TRUE(Shell.Players.Next(Shell.Players.Begin())->Value.Foreign);
+    EXPECT_EQ(Shell.Players.Count(), 16u);
   }
 }
 
