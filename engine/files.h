@@ -21,3 +21,8 @@ struct file_entry {
 // "..". Sorted by name, so that every run sees the same order. false (and no
 // entries) when the folder cannot be read.
 bool ListFiles(const char* pattern, std::vector<file_entry>* entries);
+
+// True when `name` (either separator) leads to a place inside the folder it
+// is opened from: not empty, not absolute, and no ".." among its components.
+// Names read from outside files are checked with it before they are opened.
+bool StaysInsideFolder(const char* name);

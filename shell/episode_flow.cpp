@@ -3,8 +3,9 @@
 // level loads the next one, and the end of the episode (or a lost game, which
 // the play screen routes here as the end) files the score among the seven
 // best of that episode and puts the menu background level back. A level file
-// that cannot be loaded is passed over as if it had been completed, without
-// its bonus; it is never played.
+// that cannot be loaded, or whose listed name is absolute or goes up a
+// folder, is passed over as if it had been completed, without its bonus; it
+// is never played.
 #include <cstring>
 
 #include "engine/files.h"
@@ -31,7 +32,11 @@ bool OfEpisode(const player_record& r, const episode& e) { return std::strcmp(r.
 bool LoadPlayableLevel(game_shell& shell) {
   level_entry* const end = shell.CurrentEpisode->LevelList.End();
   for (; shell.CurrentLevel != end; ++shell.CurrentLevel) {
-    if (shell.Game->LoadLevel(shell.CurrentLevel->File, shell.CurrentLevel->Package) == 0) return true;
+    // The list comes from the package: a name that would lead out of the
+    // "Levels" folder is not opened at all.
+    if (StaysInsideFolder(shell.CurrentLevel->File) &&
+        shell.Game->LoadLevel(shell.CurrentLevel->File, shell.CurrentLevel->Package) == 0)
+      return true;
     if (g_game_system) {
       g_game_system->Console.Print(0, "Skipping level %s of episode %s: it cannot be loaded", shell.CurrentLevel->File,
                                    shell.CurrentEpisode->Name);

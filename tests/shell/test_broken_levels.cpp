@@ -224,3 +224,31 @@ TEST_F(BrokenLevels, AnEpisodeWithoutAPlayableLevelLeadsBackToTheEpisodeMenu) {
   EXPECT_EQ(Shell.Game->State, GAME_RUNNING);
   EXPECT_EQ(GetCurrentDirectory(), Scratch);
 }
+
+// A listed name that is absolute or goes up a folder is never opened, though
+// a level file stands where it leads: it is skipped like a broken level. A
+// name that merely holds two dots is an ordinary name.
+TEST_F(BrokenLevels, NamesLeadingOutOfTheLevelsFolderAreNotOpened) {
+  ASSERT_TRUE(files_test::WriteAll(Scratch + "/outside.lev", Good2));
+  ASSERT_EQ(mkdir((Scratch + "/Levels/sub").c_str(), 0755), 0);
+  ASSERT_TRUE(files_test::WriteAll(Scratch + "/Levels/sub/x.lev", Good2));
+  const std::string absolute = Scratch + "/outside.lev";
+  ASSERT_LT(absolute.size(), sizeof(level_entry::File));
+  const std::vector<const char*> outward = {"../outside.lev",        "..\\outside.lev",     absolute.c_str(),
+                                            "sub/../../outside.lev", "sub\\..\\sub\\x.lev", "/dev/zero"};
+  std::vector<const char*> files = outward;
+  files.push_back("good1.lev");
+  files.push_back("a..b.lev");
+  Episode(files, {{"good1.lev", Good1}, {"a..b.lev", Good2}});
+  ASSERT_EQ(Shell.StartEpisode(), 0);
+  EXPECT_EQ(Index(), outward.size());
+  EXPECT_EQ(Kinds(Shell.Game->World), KindsOf(Good1));
+  std::vector<std::string> lines;
+  for (const char* f : outward) lines.push_back(SkipLine(f));
+  EXPECT_EQ(Skipped(), lines);
+
+  ASSERT_EQ(Shell.NextLevel(), 0);
+  EXPECT_EQ(Index(), outward.size() + 1);
+  EXPECT_EQ(Kinds(Shell.Game->World), KindsOf(Good2));
+  EXPECT_EQ(Skipped().size(), outward.size());
+}
