@@ -1,5 +1,8 @@
 #include "engine/game_system.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "platform/files.h"
 
 game_system* g_game_system = nullptr;
@@ -31,6 +34,27 @@ std::string ExecutableDirectoryOf(const std::string& path) {
   return unquoted.substr(0, cut);
 }
 
+void game_system::NoteStartupFailure(const char* format, ...) {
+  if (!StartupFailure.empty()) return;
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  StartupFailure = text;
+}
+
+void game_system::ReportFailure(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  Console.Print(0, "Error: %s", text);
+  std::fprintf(stderr, "Zarvo: %s\n", text);
+  ++FailuresReported;
+}
+
 uint8_t game_system::Init() {
   const std::string exe = ExecutablePathOverride.empty() ? ExecutablePath() : ExecutablePathOverride;
   ExeDirectory = ExecutableDirectoryOf(exe);
@@ -42,16 +66,39 @@ uint8_t game_system::Init() {
   Console.Init(Config.ConsoleFlags & CONSOLE_LOG_FILE);
 
   Console.Print(0, "Loading text strings");
-  if (LoadTextStrings() != 0) return 255;
+  if (LoadTextStrings() != 0) {
+    NoteStartupFailure("loading the interface texts: there is no text table for Language %d of system.ini",
+                       static_cast<int>(Config.Language));
+    return 255;
+  }
   Console.Print(0, "Check DirectX Version");
-  if (CheckDirectXVersion() != 0) return 255;
-  if (CreateMainWindow() != 0) return 255;
+  if (CheckDirectXVersion() != 0) {
+    NoteStartupFailure("the graphics check: the player chose not to go on");
+    return 255;
+  }
+  if (CreateMainWindow() != 0) {
+    // Most often a screen size in "system.ini" that no window can have.
+    const char* why = window::LastError();
+    Console.Print(0, "Error: game_system::CreateMainWindow() : %s", why);
+    NoteStartupFailure("creating the main window of %d x %d pixels (Video.ScreenWidth and Video.ScreenHeight of "
+                       "system.ini): %s",
+                       static_cast<int>(Config.ScreenWidth), static_cast<int>(Config.ScreenHeight), why);
+    return 255;
+  }
 
   const uint8_t windowed = (Config.VideoFlags & VIDEO_WINDOW_MODE) ? 1 : 0;
   Console.Print(0, "Initializing video system");
-  if (Video.Init(&Window, Config.ScreenWidth, Config.ScreenHeight, windowed) != 0) return 255;
+  if (Video.Init(&Window, Config.ScreenWidth, Config.ScreenHeight, windowed) != 0) {
+    const char* why = window::LastError();
+    Console.Print(0, "Error: video_system::Init() : %s", why);
+    NoteStartupFailure("starting the video system (the drawing device for the window): %s", why);
+    return 255;
+  }
   Console.Print(0, "Intializing input system");
-  if (Input.Init(&Window, 0, Video.Width - 1, 0, Video.Height - 1, 0, 1920, windowed) != 0) return 255;
+  if (Input.Init(&Window, 0, Video.Width - 1, 0, Video.Height - 1, 0, 1920, windowed) != 0) {
+    NoteStartupFailure("starting the input system");
+    return 255;
+  }
 
   Console.Print(0, "Initializing audio system");
   Audio.Init(&Window);  // a failed start leaves the game silent
@@ -96,7 +143,8 @@ void game_system::RecoverVideo() {
 uint8_t game_system::Deinit() {
   SetCurrentDirectory(ExeDirectory.c_str());
   Console.Print(0, "Saving configuration");
-  Config.Save("system.ini");
+  if (Config.Save("system.ini") != 0)
+    ReportFailure("cannot save the settings to %s/system.ini; the file there is kept as it was", ExeDirectory.c_str());
   Console.Print(0, "Deintializing video system");
   Video.Deinit();
   Console.Print(0, "Deintializing input system");

@@ -77,6 +77,17 @@ class game_system {
   // The chooser that ChooseFile asks; not owned; null: the built-in one.
   file_dialog* FileDialog = nullptr;
   file_chooser_dialog BuiltinFileDialog;  // the chooser drawn by the game itself
+
+  // Why start-up could not go on: the step and, where there is one, the
+  // file, in words for the player. The step that fails notes it (the first
+  // note counts); the program prints it as it ends. Empty while nothing failed.
+  std::string StartupFailure;
+  void NoteStartupFailure(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // A failure the player must hear of though the program goes on or ends in
+  // order (a file that could not be saved): logged at level 0 and printed on
+  // stderr as one line. Counted in FailuresReported.
+  void ReportFailure(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  uint32_t FailuresReported = 0;
 };
 
 // The directory part of an executable path: every '"' dropped, cut at the

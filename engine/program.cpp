@@ -7,6 +7,7 @@
 #include "engine/game_system.h"
 #include "platform/clock.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/instance_lock.h"
 
 namespace {
@@ -63,9 +64,18 @@ uint8_t StartRunAndStop(game_system& sys, const program_hooks& hooks, const prog
                         std::chrono::steady_clock::time_point started, program_report* report) {
   sys.ExecutablePathOverride = options.ExecutablePath;
   if (options.Input) sys.Input.UseSource(options.Input);
-  if (sys.Init() != 0) return PROGRAM_SYSTEM_FAILED;
-  if (hooks.Create && !hooks.Create(options)) return PROGRAM_SHELL_FAILED;
-  if (hooks.Init && hooks.Init() != 0) return PROGRAM_SHELL_FAILED;
+  if (sys.Init() != 0) {
+    sys.NoteStartupFailure("the engine did not start");
+    return PROGRAM_SYSTEM_FAILED;
+  }
+  if (hooks.Create && !hooks.Create(options)) {
+    sys.NoteStartupFailure("creating the game: out of memory");
+    return PROGRAM_SHELL_FAILED;
+  }
+  if (hooks.Init && hooks.Init() != 0) {
+    sys.NoteStartupFailure("the game did not start");
+    return PROGRAM_SHELL_FAILED;
+  }
   report->StartupSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   MainLoop(hooks, options, report);
   if (hooks.Deinit) hooks.Deinit();
@@ -79,6 +89,9 @@ uint8_t StartRunAndStop(game_system& sys, const program_hooks& hooks, const prog
 program_report RunProgram(const program_hooks& hooks, const program_options& options) {
   const auto started = std::chrono::steady_clock::now();
   program_report report;
+  // A save that meets the file-size limit must fail as a save and keep the
+  // old file, not end the program halfway through.
+  IgnoreFileSizeSignal();
   time_source* previous_clock = options.Clock ? SetTimeSource(options.Clock) : nullptr;
 
   instance_lock lock;
@@ -90,15 +103,26 @@ program_report RunProgram(const program_hooks& hooks, const program_options& opt
     g_game_system = sys;
     g_running_hooks = &hooks;
     report.Outcome = StartRunAndStop(*sys, hooks, options, started, &report);
+    if (report.Outcome != PROGRAM_RAN) {
+      report.StartupFailure = sys->StartupFailure;
+      std::fprintf(stderr, "Zarvo: start-up failed: %s\n", report.StartupFailure.c_str());
+    }
     // A failed start-up saves nothing; the objects still go, so that a run
     // inside a test leaves nothing behind.
     if (hooks.Destroy) hooks.Destroy();
     g_running_hooks = nullptr;
     g_game_system = nullptr;
+    report.FailuresReported = sys->FailuresReported;
     delete sys;
   } else {
     report.Outcome = PROGRAM_SYSTEM_FAILED;
+    report.StartupFailure = "the engine object: out of memory";
+    std::fprintf(stderr, "Zarvo: start-up failed: %s\n", report.StartupFailure.c_str());
   }
   if (options.Clock) SetTimeSource(previous_clock);
   return report;
+}
+
+int ProgramExitStatus(const program_report& report) {
+  return report.Outcome == PROGRAM_RAN && report.FailuresReported == 0 ? 0 : 1;
 }

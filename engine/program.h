@@ -72,11 +72,21 @@ struct program_report {
   uint64_t Passes = 0;        // passes of the main loop
   uint64_t Frames = 0;        // engine frames run
   double StartupSeconds = 0;  // from the entry to the end of the game's start-up (wall clock)
+  // Why start-up ended early (the line printed on stderr without its
+  // "Zarvo: start-up failed: "); empty after a start-up that went through.
+  std::string StartupFailure;
+  uint32_t FailuresReported = 0;  // failures said on stderr during the run (saves at exit)
 };
 
-// Runs the program with the game of `hooks`; the entry point returns 0
-// whatever the report says.
+// Runs the program with the game of `hooks`. A start-up that ends early
+// prints one line on stderr saying which step failed and, where there is
+// one, on which file. Writes past the file-size limit fail as writes (the
+// signal that would end the program is ignored from here on).
 program_report RunProgram(const program_hooks& hooks, const program_options& options);
+
+// The exit status of a run: 0 when it ran and shut down with every save
+// done, 1 otherwise (another copy runs, start-up ended early, a save failed).
+int ProgramExitStatus(const program_report& report);
 
 // What the main window's procedure does with an event: the close box and the
 // system's quit destroy the window (the loop then ends), focus changes set

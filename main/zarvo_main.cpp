@@ -1,7 +1,6 @@
 // The game's entry point: the engine's main loop with the game shell above it.
+// The exit status tells a start that could not go on, or a run whose saves
+// failed, from one that ended in order.
 #include "main/game_hooks.h"
 
-int main() {
-  RunProgram(kGameHooks, program_options());
-  return 0;
-}
+int main() { return ProgramExitStatus(RunProgram(kGameHooks, program_options())); }

@@ -61,6 +61,11 @@ const char* window::DriverName() {
   return name ? name : "";
 }
 
+const char* window::LastError() {
+  const char* error = SDL_GetError();
+  return error ? error : "";
+}
+
 bool window::DriverHasDisplay() {
   const char* name = SDL_GetCurrentVideoDriver();
   return name && std::strcmp(name, "dummy") != 0 && std::strcmp(name, "offscreen") != 0;

@@ -35,6 +35,9 @@ class window {
   bool HasDisplayMode() const;
   // The video driver's name ("x11", "dummy", ...), or "" when none runs.
   static const char* DriverName();
+  // The system's own words on the last failure of the window or the drawing
+  // device ("" when it gave none).
+  static const char* LastError();
   // Whether the running video driver shows anything to a player (not the
   // dummy or offscreen driver that tests run on).
   static bool DriverHasDisplay();

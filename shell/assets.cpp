@@ -19,15 +19,24 @@ constexpr int32_t LAST_FRAGMENT_CELL = 205;
 
 sprite_rect SpriteRect(const asset_rect& r) { return sprite_rect{r.Left, r.Top, r.Right, r.Bottom}; }
 
+// Notes the start-up step that failed on `file` for the line the program
+// prints as it ends; 255.
+uint8_t Failed(const char* what, const char* file) {
+  g_game_system->NoteStartupFailure("loading the %s: cannot load \"%s\" from %s/%s or from a file of that name beside it",
+                                    what, file, g_game_system->ExeDirectory.c_str(), GAME_PACKAGE);
+  return 255;
+}
+
 }  // namespace
 
 uint8_t game_shell::InitSurfaces() {
   game_system& sys = *g_game_system;
   sys.Console.Print(1, "Start surfaces initialisation");
   whole_file file;
-  if (file.Read(CURSOR_FILE, GAME_PACKAGE) != 0) return 255;
+  if (file.Read(CURSOR_FILE, GAME_PACKAGE) != 0) return Failed("pointer image", CURSOR_FILE);
   std::vector<uint32_t> pixels;
-  if (FitPicture(file.Data(), file.Size(), CURSOR_SIZE, CURSOR_SIZE, COLOUR_KEY_BLACK, &pixels) != 0) return 255;
+  if (FitPicture(file.Data(), file.Size(), CURSOR_SIZE, CURSOR_SIZE, COLOUR_KEY_BLACK, &pixels) != 0)
+    return Failed("pointer image", CURSOR_FILE);
   CursorSurface = std::move(pixels);
   return 0;
 }
@@ -37,7 +46,7 @@ uint8_t game_shell::InitFonts() {
   ChangeDirectory(GameDir.c_str());
   return Fonts[0].CreateSymbols(FONT_FILE, GAME_PACKAGE, FONT_COLUMNS, FONT_ROWS, FONT_CELL_WIDTH, FONT_CELL_HEIGHT,
                                 g_font_characters) != 0
-             ? 255
+             ? Failed("font", FONT_FILE)
              : 0;
 }
 
@@ -45,7 +54,8 @@ uint8_t game_shell::InitSounds() {
   game_system& sys = *g_game_system;
   sys.Console.Print(1, "Start sounds initialisation");
   for (const uint8_t slot : g_sound_load_order)
-    if (sys.Audio.LoadSegment(g_sound_files[slot], &Sounds[slot]) != 0) return 255;
+    if (sys.Audio.LoadSegment(g_sound_files[slot], &Sounds[slot]) != 0)
+      return Failed("sounds and music", g_sound_files[slot]);
   return 0;
 }
 
@@ -109,10 +119,16 @@ uint8_t game_shell::InitTextures() {
       continue;
     }
     const image_entry* entry = FindImageEntry(index);
-    bool ok = entry != nullptr &&
-              sys.Video.LoadTexture(entry->File, GAME_PACKAGE, SpriteRect(entry->Rect), TEXTURE_FORMAT_A8R8G8B8,
-                                    entry->ColourKey ? COLOUR_KEY_BLACK : 0, &Images[index]) == 0;
-    if (ok && index > 0 && IsIconEntry(index - 1)) ok = MakeIcon(index, index - 1) == 0;
+    const bool loaded =
+        entry != nullptr && sys.Video.LoadTexture(entry->File, GAME_PACKAGE, SpriteRect(entry->Rect),
+                                                  TEXTURE_FORMAT_A8R8G8B8, entry->ColourKey ? COLOUR_KEY_BLACK : 0,
+                                                  &Images[index]) == 0;
+    if (!loaded) Failed("images", entry ? entry->File : "?");
+    const bool ok = loaded && (index == 0 || !IsIconEntry(index - 1) || MakeIcon(index, index - 1) == 0);
+    if (loaded && !ok) {
+      sys.NoteStartupFailure("making the editor's icon of \"%s\": the drawing device cannot draw into a picture",
+                             entry->File);
+    }
     if (!ok) {
       dialog.PopRange();
       return 255;

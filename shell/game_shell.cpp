@@ -198,7 +198,8 @@ uint8_t game_shell::Deinit() {
   ChangeDirectory(GameDir.c_str());
   sys.Console.Print(0, "Start deinit game shell");
   sys.Console.Print(0, "Save players list");
-  Players.Save("players.dat", nullptr);
+  if (Players.Save("players.dat", nullptr) != 0)
+    sys.ReportFailure("cannot save the best scores to %s/players.dat; the file there is kept as it was", GameDir.c_str());
 
   sys.Console.Print(0, "Destroy game");
   delete Game;
