@@ -80,9 +80,10 @@ uint8_t game_system::Init() {
     // Most often a screen size in "system.ini" that no window can have.
     const char* why = window::LastError();
     Console.Print(0, "Error: game_system::CreateMainWindow() : %s", why);
-    NoteStartupFailure("creating the main window of %d x %d pixels (Video.ScreenWidth and Video.ScreenHeight of "
-                       "system.ini): %s",
-                       static_cast<int>(Config.ScreenWidth), static_cast<int>(Config.ScreenHeight), why);
+    NoteStartupFailure(
+        "creating the main window of %d x %d pixels (Video.ScreenWidth and Video.ScreenHeight of "
+        "system.ini): %s",
+        static_cast<int>(Config.ScreenWidth), static_cast<int>(Config.ScreenHeight), why);
     return 255;
   }
 

@@ -22,8 +22,9 @@ sprite_rect SpriteRect(const asset_rect& r) { return sprite_rect{r.Left, r.Top, 
 // Notes the start-up step that failed on `file` for the line the program
 // prints as it ends; 255.
 uint8_t Failed(const char* what, const char* file) {
-  g_game_system->NoteStartupFailure("loading the %s: cannot load \"%s\" from %s/%s or from a file of that name beside it",
-                                    what, file, g_game_system->ExeDirectory.c_str(), GAME_PACKAGE);
+  g_game_system->NoteStartupFailure(
+      "loading the %s: cannot load \"%s\" from %s/%s or from a file of that name beside it", what, file,
+      g_game_system->ExeDirectory.c_str(), GAME_PACKAGE);
   return 255;
 }
 
@@ -120,9 +121,9 @@ uint8_t game_shell::InitTextures() {
     }
     const image_entry* entry = FindImageEntry(index);
     const bool loaded =
-        entry != nullptr && sys.Video.LoadTexture(entry->File, GAME_PACKAGE, SpriteRect(entry->Rect),
-                                                  TEXTURE_FORMAT_A8R8G8B8, entry->ColourKey ? COLOUR_KEY_BLACK : 0,
-                                                  &Images[index]) == 0;
+        entry != nullptr &&
+        sys.Video.LoadTexture(entry->File, GAME_PACKAGE, SpriteRect(entry->Rect), TEXTURE_FORMAT_A8R8G8B8,
+                              entry->ColourKey ? COLOUR_KEY_BLACK : 0, &Images[index]) == 0;
     if (!loaded) Failed("images", entry ? entry->File : "?");
     const bool ok = loaded && (index == 0 || !IsIconEntry(index - 1) || MakeIcon(index, index - 1) == 0);
     if (loaded && !ok) {

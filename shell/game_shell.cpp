@@ -199,7 +199,8 @@ uint8_t game_shell::Deinit() {
   sys.Console.Print(0, "Start deinit game shell");
   sys.Console.Print(0, "Save players list");
   if (Players.Save("players.dat", nullptr) != 0)
-    sys.ReportFailure("cannot save the best scores to %s/players.dat; the file there is kept as it was", GameDir.c_str());
+    sys.ReportFailure("cannot save the best scores to %s/players.dat; the file there is kept as it was",
+                      GameDir.c_str());
 
   sys.Console.Print(0, "Destroy game");
   delete Game;

@@ -299,6 +299,9 @@ TEST_F(Program, MissingPackageEndsStartUpAndKeepsTheScores) {
   const program_report r = Run(5);
   EXPECT_EQ(r.Outcome, PROGRAM_SHELL_FAILED);
   EXPECT_EQ(Log().back(), "Start surfaces initialisation");
+  EXPECT_EQ(r.StartupFailure, "loading the pointer image: cannot load \"NormalCursor.tga\" from " + Dir +
+                                  "/game.dat or from a file of that name beside it");
+  EXPECT_EQ(ProgramExitStatus(r), 1);
   bytes after;
   ASSERT_TRUE(files_test::ReadAll(Path("players.dat"), &after));
   EXPECT_EQ(after, scores);
@@ -314,6 +317,7 @@ TEST_F(Program, MissingSoundEndsStartUp) {
   const program_report r = Run(5);
   EXPECT_EQ(r.Outcome, PROGRAM_SHELL_FAILED);
   EXPECT_EQ(Log().back(), "Start sounds initialisation");
+  EXPECT_NE(r.StartupFailure.find("loading the sounds and music: cannot load \"click.wav\""), std::string::npos);
   EXPECT_FALSE(Logged("Create sync counters"));
   EXPECT_FALSE(Exists("players.dat"));
 }
@@ -324,6 +328,7 @@ TEST_F(Program, MissingPictureEndsStartUpAfterTheEntriesBeforeIt) {
   const program_report r = Run(5);
   EXPECT_EQ(r.Outcome, PROGRAM_SHELL_FAILED);
   EXPECT_EQ(Log().back(), "Start textures initialisation");
+  EXPECT_NE(r.StartupFailure.find("loading the images: cannot load \"modifiers.tga\""), std::string::npos);
 }
 
 TEST_F(Program, TruncatedScoresFileKeepsWhatItHeld) {
@@ -369,7 +374,58 @@ TEST_F(Program, LanguageWithoutTextsEndsStartUpBeforeTheWindow) {
   const program_report r = Run(3);
   EXPECT_EQ(r.Outcome, PROGRAM_SYSTEM_FAILED);
   EXPECT_EQ(Log().back(), "Loading text strings");
+  EXPECT_EQ(r.StartupFailure, "loading the interface texts: there is no text table for Language 2 of system.ini");
   EXPECT_FALSE(Exists("players.dat"));
+}
+
+// A screen size that no window can have ends start-up with the system's own
+// reason in the log and in the line for stderr; the settings file stays as
+// the player wrote it.
+TEST_F(Program, WindowThatCannotBeMadeSaysWhy) {
+  LinkGameData();
+  game_config c;
+  c.SetDefaults();
+  c.VideoFlags |= VIDEO_WINDOW_MODE;
+  c.ScreenWidth = 65536;
+  c.ScreenHeight = 65536;
+  ASSERT_TRUE(files_test::WriteAll(Path("system.ini"), c.Image()));
+  const program_report r = Run(3);
+  EXPECT_EQ(r.Outcome, PROGRAM_SYSTEM_FAILED);
+  EXPECT_EQ(Log().back(), "Error: game_system::CreateMainWindow() : Window is too large.");
+  EXPECT_EQ(r.StartupFailure,
+            "creating the main window of 65536 x 65536 pixels (Video.ScreenWidth and Video.ScreenHeight of "
+            "system.ini): Window is too large.");
+  bytes ini;
+  ASSERT_TRUE(files_test::ReadAll(Path("system.ini"), &ini));
+  EXPECT_EQ(ini, files_test::Text(c.Image()));
+}
+
+// Saves at exit that cannot be made (here: files nobody may write) are logged
+// and counted, so that the program's status tells; the files stay as they were.
+TEST_F(Program, FailedSavesAtExitSaySo) {
+  LinkGameData();
+  WriteConfig();
+  const bytes scores = {0, 0, 0, 0};
+  ASSERT_TRUE(files_test::WriteAll(Path("players.dat"), scores));
+  ASSERT_EQ(chmod(Path("players.dat").c_str(), 0444), 0);
+  ASSERT_EQ(chmod(Path("system.ini").c_str(), 0444), 0);
+  bytes ini;
+  ASSERT_TRUE(files_test::ReadAll(Path("system.ini"), &ini));
+  const program_report r = Run(3);
+  EXPECT_EQ(r.Outcome, PROGRAM_RAN);
+  EXPECT_TRUE(r.StartupFailure.empty());
+  EXPECT_EQ(r.FailuresReported, 2u);
+  EXPECT_EQ(ProgramExitStatus(r), 1);
+  EXPECT_TRUE(
+      Logged("Error: cannot save the best scores to " + Dir + "/players.dat; the file there is kept as it was"));
+  EXPECT_TRUE(Logged("Error: cannot save the settings to " + Dir + "/system.ini; the file there is kept as it was"));
+  bytes after;
+  ASSERT_TRUE(files_test::ReadAll(Path("players.dat"), &after));
+  EXPECT_EQ(after, scores);
+  ASSERT_TRUE(files_test::ReadAll(Path("system.ini"), &after));
+  EXPECT_EQ(after, ini);
+  EXPECT_EQ(files_test::Names(Dir),
+            (std::vector<std::string>{"Levels", "console.log", "game.dat", "players.dat", "system.ini"}));
 }
 
 TEST_F(Program, UnknownLanguageWordKeepsTheDefault) {
