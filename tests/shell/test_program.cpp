@@ -271,6 +271,7 @@ TEST_F(Program, SecondCopyEndsAtOnce) {
   EXPECT_EQ(r.Outcome, PROGRAM_ANOTHER_COPY_RUNS);
   EXPECT_EQ(r.Passes, 0u) << "no window, no loop";
   EXPECT_EQ(said, "Zarvo is already running.\n");
+  EXPECT_EQ(ProgramExitStatus(r), 1);
   EXPECT_FALSE(Exists("console.log"));
   EXPECT_FALSE(Exists("players.dat"));
 }
