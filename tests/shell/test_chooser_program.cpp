@@ -72,6 +72,17 @@ int CountOf(uint32_t kind) {
   return n;
 }
 
+// The editor opened from the main menu with one brick (0x101) placed at
+// (200, 150) of the 640 x 480 screen, the mouse left over empty space.
+void OpenEditorWithABrick(input_steps& steps) {
+  steps.Chord(0x12);  // E
+  steps.Click(54, 36);
+  steps.Move(200, 150);
+  steps.Click(200, 150);
+  steps.Click(200, 150, 1);
+  steps.Move(600, 450);
+}
+
 TEST_F(ChooserProgram, DrawsWithTheGamesFontAndReturnsTheTypedPath) {
   LinkGameData();
   WriteConfig();
@@ -168,12 +179,7 @@ TEST_F(ChooserProgram, TheEditorSavesAndLoadsThroughIt) {
   bool saved = false, closed_after_save = false, open_after_failure = false, open_after_escape = false,
        closed_by_escape = false, cleared = false, loaded = false, closed_after_load = false;
 
-  steps.Chord(0x12);  // E
-  steps.Click(54, 36);
-  steps.Move(200, 150);
-  steps.Click(200, 150);
-  steps.Click(200, 150, 1);
-  steps.Move(600, 450);
+  OpenEditorWithABrick(steps);
   steps.Tap(SCAN_ESCAPE);
   item(kSaveItem);
   steps.Key(SCAN_ENTER, false);
@@ -239,12 +245,7 @@ TEST_F(ChooserProgram, ANameWithUmlautsSavesListsAndLoads) {
 
   input_steps steps(source, 5);
   bool saved = false, loaded = false;
-  steps.Chord(0x12);  // E
-  steps.Click(54, 36);
-  steps.Move(200, 150);
-  steps.Click(200, 150);
-  steps.Click(200, 150, 1);
-  steps.Move(600, 450);
+  OpenEditorWithABrick(steps);
   steps.Tap(SCAN_ESCAPE);
   steps.Click(300, 75);  // Save
   steps.Check([&] {
