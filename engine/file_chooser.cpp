@@ -1,16 +1,13 @@
 #include "engine/file_chooser.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/file_dialog.h"
+#include "engine/text_convert.h"
 #include "platform/files.h"
 
 namespace {
-const char kUnreadable[] = "This folder cannot be read";
-const char kNoName[] = "Type a file name";
-const char kNoFile[] = "File not found";
-const char kNoFolder[] = "No such folder";
-
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -21,9 +18,17 @@ bool ByGroupThenName(const chooser_row& a, const chooser_row& b) {
 }
 }  // namespace
 
-bool ChooserCharacterAllowed(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '.' ||
-         c == '-' || c == '_' || c == '/';
+bool ChooserCharacterAllowed(uint32_t code) {
+  const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+  return !control && code != '\\' && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+}
+
+bool ChooserNameTypable(const std::string& name) {
+  for (size_t i = 0; i < name.size();) {
+    uint32_t code = 0;
+    if (!NextUtf8(name.data(), name.size(), &i, &code) || !ChooserCharacterAllowed(code)) return false;
+  }
+  return true;
 }
 
 bool ChooserNameLess(const std::string& a, const std::string& b) {
@@ -61,7 +66,7 @@ void file_chooser::Start(uint8_t kind, const std::string& folder, const char* pa
   Kind = kind;
   Pattern = pattern && *pattern ? pattern : "*";
   Typed.clear();
-  Message.clear();
+  Message = CHOOSER_MESSAGE_NONE;
   Path.clear();
   Outcome = CHOOSER_OPEN;
   if (ShowFolder(folder)) return;
@@ -79,7 +84,7 @@ bool file_chooser::ShowFolder(const std::string& folder) {
   std::vector<directory_entry> found;
   const std::string all = target == "/" ? "/*" : target + "/*";
   if (!ListDirectory(all.c_str(), &found)) {
-    Message = kUnreadable;
+    Message = CHOOSER_MESSAGE_UNREADABLE;
     return false;
   }
   std::vector<chooser_row> rows;
@@ -90,7 +95,7 @@ bool file_chooser::ShowFolder(const std::string& folder) {
   if (target != "/") rows.insert(rows.begin(), chooser_row{"..", true});
   Entries.swap(rows);
   Folder = target;
-  Message.clear();
+  Message = CHOOSER_MESSAGE_NONE;
   Selected = -1;
   Top = 0;
   LastClickRow = -1;
@@ -194,9 +199,13 @@ bool file_chooser::Key(uint8_t scan_code) {
 void file_chooser::Type(const char* text) {
   if (!text) return;
   bool typed = false;
-  for (const char* p = text; *p; ++p) {
-    if (!ChooserCharacterAllowed(*p) || Typed.size() >= kMaxTyped) continue;
-    Typed += *p;
+  const size_t size = std::strlen(text);
+  for (size_t i = 0; i < size;) {
+    const size_t start = i;
+    uint32_t code = 0;
+    const bool whole = NextUtf8(text, size, &i, &code);
+    if (!whole || !ChooserCharacterAllowed(code) || Typed.size() + (i - start) > kMaxTyped) continue;
+    Typed.append(text + start, i - start);
     typed = true;
   }
   if (typed) Selected = -1;
@@ -216,7 +225,7 @@ void file_chooser::Accept() {
     return;
   }
   if (Typed.empty()) {
-    Message = kNoName;
+    Message = CHOOSER_MESSAGE_NO_NAME;
     return;
   }
   const std::string path = ChooserJoinPath(Folder, Typed);
@@ -225,11 +234,11 @@ void file_chooser::Accept() {
     return;
   }
   if (Typed.back() == '/') {
-    Message = kNoFolder;
+    Message = CHOOSER_MESSAGE_NO_FOLDER;
     return;
   }
   if (Kind == FILE_DIALOG_OPEN && !PathExists(path.c_str())) {
-    Message = kNoFile;
+    Message = CHOOSER_MESSAGE_NO_FILE;
     return;
   }
   Path = Kind == FILE_DIALOG_OPEN ? ResolvePath(path.c_str()) : path;

@@ -19,6 +19,17 @@ enum chooser_outcome : uint8_t {
   CHOOSER_CANCELLED = 2,
 };
 
+// The short notes the chooser gives the player (its view words them in the
+// game's language).
+enum chooser_message : uint8_t {
+  CHOOSER_MESSAGE_NONE = 0,
+  CHOOSER_MESSAGE_UNREADABLE,  // the folder cannot be read
+  CHOOSER_MESSAGE_NO_NAME,     // Enter with no name typed
+  CHOOSER_MESSAGE_NO_FILE,     // Open: the typed name is no existing file
+  CHOOSER_MESSAGE_NO_FOLDER,   // the typed name ends in '/' but is no folder
+  CHOOSER_MESSAGE_COUNT,
+};
+
 struct chooser_row {
   std::string Name;  // the entry's own name; ".." for the way up
   bool IsFolder = false;
@@ -65,10 +76,11 @@ class file_chooser {
   // Page Up/Down, Home and End move the selection, Backspace deletes the
   // last typed character. False for any other key.
   bool Key(uint8_t scan_code);
-  // Adds the typed characters (UTF-8) that may stand in a name: letters and
-  // digits (ASCII), blank, '.', '-', '_' and '/'; others are dropped, and so
-  // is whatever would make the name longer than kMaxTyped. Typing ends the
-  // list selection (Enter then takes the name).
+  // Adds the typed characters (UTF-8) that may stand in a name (see
+  // ChooserCharacterAllowed); others are dropped, and so is a malformed
+  // sequence and a character that would make the name longer than kMaxTyped
+  // bytes (never a part of one). Typing ends the list selection (Enter then
+  // takes the name).
   void Type(const char* text);
   // Deletes the last character of the typed name (a whole UTF-8 sequence).
   void Backspace();
@@ -83,12 +95,12 @@ class file_chooser {
   const std::vector<chooser_row>& Rows() const { return Entries; }
   int32_t RowCount() const { return static_cast<int32_t>(Entries.size()); }
 
-  uint8_t Kind = 0;           // FILE_DIALOG_OPEN or FILE_DIALOG_SAVE
-  std::string Pattern = "*";  // which files are listed
-  std::string Folder = "/";   // absolute, no trailing '/' except for "/" itself
-  std::string Typed;          // the name field
-  std::string Message;        // a short note for the player; empty: none
-  std::string Path;           // the accepted choice (absolute)
+  uint8_t Kind = 0;                        // FILE_DIALOG_OPEN or FILE_DIALOG_SAVE
+  std::string Pattern = "*";               // which files are listed
+  std::string Folder = "/";                // absolute, no trailing '/' except for "/" itself
+  std::string Typed;                       // the name field
+  uint8_t Message = CHOOSER_MESSAGE_NONE;  // a note for the player
+  std::string Path;                        // the accepted choice (absolute)
   uint8_t Outcome = CHOOSER_OPEN;
   int32_t Selected = -1;  // row index; -1 none
   int32_t Top = 0;        // first row in view
@@ -103,8 +115,12 @@ class file_chooser {
   uint32_t LastClickMs = 0;
 };
 
-// Whether `c` may be typed into the name field.
-bool ChooserCharacterAllowed(char c);
+// Whether the character `code` may be typed into the name field: any
+// printable one ('/' separating folders), but no control character and no
+// '\\', which the game's files read as a separator too.
+bool ChooserCharacterAllowed(uint32_t code);
+// Whether `name` is what typing can make: whole UTF-8 of allowed characters.
+bool ChooserNameTypable(const std::string& name);
 // `name` taken relative to `folder` (absolute) unless it begins with '/',
 // with empty, "." and ".." parts worked out; always absolute, never ending
 // in '/' except for "/" itself.

@@ -2,6 +2,7 @@
 
 #include "engine/file_chooser.h"
 #include "engine/file_chooser_view.h"
+#include "engine/file_chooser_words.h"
 #include "engine/game_system.h"
 #include "platform/clock.h"
 #include "platform/events.h"
@@ -27,7 +28,7 @@ int32_t Bound(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ?
 class chooser_run {
  public:
   chooser_run(game_system& sys, file_chooser& model, const char* title)
-      : Sys(sys), Model(model), Title(title ? title : "") {
+      : Sys(sys), Model(model), Title(title ? title : ""), Words(ChooserWords(sys.Config.Language, &sys.TextStrings)) {
     const int32_t w = sys.Video.Width > 0 ? sys.Video.Width : 800;
     const int32_t h = sys.Video.Height > 0 ? sys.Video.Height : 600;
     Layout = MakeFileChooserLayout(w, h);
@@ -74,7 +75,7 @@ class chooser_run {
       Sys.RecoverVideo();
       return;
     }
-    DrawFileChooser(&video, Sys.Widgets.Services, Model, Layout, Title, CursorX, CursorY, TickMilliseconds());
+    DrawFileChooser(&video, Sys.Widgets.Services, Model, Layout, Words, Title, CursorX, CursorY, TickMilliseconds());
     video.EndFrame();
   }
 
@@ -149,6 +150,7 @@ class chooser_run {
   game_system& Sys;
   file_chooser& Model;
   const char* Title;
+  const chooser_words Words;
   file_chooser_layout Layout;
   int32_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
   bool Focused = true;  // the chooser only opens while the program is active

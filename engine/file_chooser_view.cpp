@@ -4,6 +4,7 @@
 
 #include "engine/draw_context.h"
 #include "engine/file_chooser.h"
+#include "engine/file_chooser_words.h"
 #include "engine/file_dialog.h"
 #include "engine/text_convert.h"
 #include "engine/widget.h"
@@ -73,8 +74,8 @@ void DrawRows(draw_context* target, widget_services* services, const file_choose
     if (i == chooser.Selected || i == hover) Frame(target, row, 0, CHOOSER_HIGHLIGHT, CHOOSER_HIGHLIGHT);
     const chooser_row& r = chooser.Rows()[i];
     const bool up = r.Name == "..";
-    Text(target, services, Widen(r.IsFolder && !up ? r.Name + "/" : r.Name), Inset(row, 6), kRowScale,
-         r.IsFolder ? kFolderText : kFileText);
+    Text(target, services, ChooserShownText(services, r.IsFolder && !up ? r.Name + "/" : r.Name), Inset(row, 6),
+         kRowScale, r.IsFolder ? kFolderText : kFileText);
   }
 }
 
@@ -95,19 +96,33 @@ void DrawField(draw_context* target, widget_services* services, const file_choos
   Frame(target, field, 1, kFieldFill, CHOOSER_FRAME_BORDER);
   const chooser_box inside = Inset(field, 6);
   const std::u16string shown =
-      FitChooserText(services, Widen(chooser.Typed), kRowScale, inside.W - kCaretWidth - 1, true);
+      FitChooserText(services, ChooserShownText(services, chooser.Typed), kRowScale, inside.W - kCaretWidth - 1, true);
   Text(target, services, shown, inside, kRowScale, kFileText);
   if (!caret) return;
   const int32_t end = services ? TextWidth(services, shown.c_str(), kRowScale, nullptr) : 0;
   Frame(target, chooser_box{inside.X + end + 1, field.Y + 6, kCaretWidth, field.H - 12}, 0, kFileText, kFileText);
 }
 
-void DrawButton(draw_context* target, widget_services* services, const chooser_box& b, const char16_t* label,
+void DrawButton(draw_context* target, widget_services* services, const chooser_box& b, const std::u16string& label,
                 bool lit) {
   Frame(target, b, 1, lit ? CHOOSER_HIGHLIGHT : CHOOSER_FRAME_FILL, CHOOSER_FRAME_BORDER);
   Text(target, services, label, b, kRowScale, kFileText, ALIGN_CENTRE);
 }
 }  // namespace
+
+std::u16string ChooserShownText(widget_services* services, const std::string& text) {
+  const std::u16string wide = Widen(text);
+  if (!services) return wide;
+  std::u16string shown;
+  for (size_t i = 0; i < wide.size(); ++i) {
+    const char16_t c = wide[i];
+    const bool pair =
+        c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
+    if (pair) ++i;  // beyond the font's reach, whatever it holds
+    shown += !pair && services->HasGlyph(kFont, c) ? c : u'?';
+  }
+  return shown;
+}
 
 file_chooser_layout MakeFileChooserLayout(int32_t screen_width, int32_t screen_height) {
   file_chooser_layout l;
@@ -161,23 +176,25 @@ std::u16string FitChooserText(widget_services* services, const std::u16string& t
 }
 
 void DrawFileChooser(draw_context* target, widget_services* services, const file_chooser& chooser,
-                     const file_chooser_layout& layout, const char* title, int32_t cursor_x, int32_t cursor_y,
-                     uint32_t now_ms) {
+                     const file_chooser_layout& layout, const chooser_words& words, const char* title, int32_t cursor_x,
+                     int32_t cursor_y, uint32_t now_ms) {
   if (!target) return;
   const chooser_box& p = layout.Panel;
   Frame(target, layout.Screen, 0, CHOOSER_BACKGROUND, CHOOSER_BACKGROUND);
   Frame(target, p, 2, CHOOSER_FRAME_FILL, CHOOSER_FRAME_BORDER);
   Text(target, services, Widen(title ? title : ""), layout.Title, kTitleScale, kFileText, ALIGN_CENTRE);
-  Text(target, services, Widen(chooser.Folder), layout.FolderLine, kSmallScale, kPathText, ALIGN_LEFT, true);
+  Text(target, services, ChooserShownText(services, chooser.Folder), layout.FolderLine, kSmallScale, kPathText,
+       ALIGN_LEFT, true);
 
   DrawRows(target, services, chooser, layout, ChooserRowAt(layout, chooser, cursor_x, cursor_y));
   DrawScrollBar(target, chooser, layout);
 
   DrawField(target, services, chooser, layout.Field, now_ms % 1000 < 500);
-  Text(target, services, Widen(chooser.Message), layout.MessageLine, kSmallScale, kMessageText);
+  if (chooser.Message < CHOOSER_MESSAGE_COUNT)
+    Text(target, services, words.Messages[chooser.Message], layout.MessageLine, kSmallScale, kMessageText);
 
   const uint8_t lit = ChooserPartAt(layout, cursor_x, cursor_y);
-  DrawButton(target, services, layout.AcceptButton, chooser.Kind == FILE_DIALOG_SAVE ? u"Save" : u"Load",
+  DrawButton(target, services, layout.AcceptButton, chooser.Kind == FILE_DIALOG_SAVE ? words.Save : words.Load,
              lit == CHOOSER_PART_ACCEPT);
-  DrawButton(target, services, layout.CancelButton, u"Cancel", lit == CHOOSER_PART_CANCEL);
+  DrawButton(target, services, layout.CancelButton, words.Cancel, lit == CHOOSER_PART_CANCEL);
 }

@@ -8,13 +8,16 @@
 // geometry and text goes through the widget services (the game's font);
 // without services no text is drawn and the rest still is. The layout
 // depends only on the screen size, so clicks are hit-tested with the same
-// numbers the drawing uses.
+// numbers the drawing uses. A character of a name or folder that the game's
+// font has no glyph for shows as '?' (one for each character), so that the
+// player still sees that something stands there and how much.
 #include <cstdint>
 #include <string>
 
 class draw_context;
 class file_chooser;
 class widget_services;
+struct chooser_words;
 
 struct chooser_box {  // screen pixels: [X, X + W) x [Y, Y + H)
   int32_t X = 0, Y = 0, W = 0, H = 0;
@@ -48,12 +51,17 @@ uint8_t ChooserPartAt(const file_chooser_layout& layout, int32_t x, int32_t y);
 int32_t ChooserRowAt(const file_chooser_layout& layout, const file_chooser& chooser, int32_t x, int32_t y);
 
 // Draws the whole chooser into `target` (the frame already begun) with
-// `title` (UTF-8) at its top, the rows from `chooser.Top`, the row and button
-// under the cursor lit and the field's caret shown in the first half of
-// each second of `now_ms`. `services` may be null (no text).
+// `title` (UTF-8) at its top, the rows from `chooser.Top`, the buttons and
+// the message in `words`, the row and button under the cursor lit and the
+// field's caret shown in the first half of each second of `now_ms`.
+// `services` may be null (no text).
 void DrawFileChooser(draw_context* target, widget_services* services, const file_chooser& chooser,
-                     const file_chooser_layout& layout, const char* title, int32_t cursor_x, int32_t cursor_y,
-                     uint32_t now_ms);
+                     const file_chooser_layout& layout, const chooser_words& words, const char* title, int32_t cursor_x,
+                     int32_t cursor_y, uint32_t now_ms);
+
+// `text` (UTF-8) in UTF-16 as the game's font shows it: each character it
+// has no glyph for becomes '?'. Unchanged in UTF-16 without services.
+std::u16string ChooserShownText(widget_services* services, const std::string& text);
 
 // `text` (UTF-16) cut to fit `width` pixels in the game's font at `scale`,
 // "..." standing where it was cut: at its end, or at its start when

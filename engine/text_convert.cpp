@@ -3,15 +3,17 @@
 #include <new>
 
 namespace {
-
 constexpr uint32_t kReplacement = 0xFFFD;
+}  // namespace
 
-// Decodes one code point at text[*i]; advances *i by at least one byte.
-uint32_t DecodeUtf8(const unsigned char* text, size_t size, size_t* i) {
-  const uint32_t lead = text[*i];
+bool NextUtf8(const char* text, size_t size, size_t* i, uint32_t* code) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  *code = kReplacement;
+  const uint32_t lead = bytes[*i];
   if (lead < 0x80) {
     ++*i;
-    return lead;
+    *code = lead;
+    return true;
   }
   uint32_t need = 0;
   uint32_t cp = 0;
@@ -24,30 +26,29 @@ uint32_t DecodeUtf8(const unsigned char* text, size_t size, size_t* i) {
     need = 3, cp = lead & 0x07, min = 0x10000;
   } else {
     ++*i;
-    return kReplacement;
+    return false;
   }
   size_t j = *i + 1;
   for (uint32_t k = 0; k < need; ++k, ++j) {
-    if (j >= size || (text[j] & 0xC0) != 0x80) {
+    if (j >= size || (bytes[j] & 0xC0) != 0x80) {
       *i = j;  // the bytes taken so far form one bad sequence
-      return kReplacement;
+      return false;
     }
-    cp = (cp << 6) | (text[j] & 0x3F);
+    cp = (cp << 6) | (bytes[j] & 0x3F);
   }
   *i = j;
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-  return cp;
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  *code = cp;
+  return true;
 }
 
-}  // namespace
-
 size_t Utf8ToUtf16(const char* text, size_t size, char16_t* out, size_t capacity) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   size_t i = 0;
   size_t n = 0;
   while (i < size) {
     size_t next = i;
-    const uint32_t cp = DecodeUtf8(bytes, size, &next);
+    uint32_t cp = 0;
+    NextUtf8(text, size, &next, &cp);
     if (cp >= 0x10000) {
       if (n + 2 > capacity) break;
       const uint32_t v = cp - 0x10000;

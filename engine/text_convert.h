@@ -12,6 +12,12 @@
 // the number of units written.
 size_t Utf8ToUtf16(const char* text, size_t size, char16_t* out, size_t capacity);
 
+// The code point that starts at byte `*i` of `size` bytes of UTF-8 into
+// `*code`, `*i` moved past it (by at least one byte). False for a malformed
+// sequence (cut short, overlong, a surrogate, beyond U+10FFFF): `*code` is
+// then U+FFFD and `*i` past the bytes it took.
+bool NextUtf8(const char* text, size_t size, size_t* i, uint32_t* code);
+
 // Narrows `count` UTF-16 units to UTF-8 into `out` (room for `capacity`
 // bytes). Stops before a code point that would not fit whole; writes no
 // terminator. `*complete` (when not null) says whether every unit was taken.

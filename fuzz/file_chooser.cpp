@@ -53,8 +53,7 @@ void Check(const file_chooser& c) {
   if (c.VisibleRows < 1 || c.Top < 0) std::abort();
   if (c.RowCount() > c.VisibleRows ? c.Top > c.RowCount() - c.VisibleRows : c.Top != 0) std::abort();
   if (c.Typed.size() > file_chooser::kMaxTyped) std::abort();
-  for (char ch : c.Typed)
-    if (!ChooserCharacterAllowed(ch)) std::abort();
+  if (!ChooserNameTypable(c.Typed)) std::abort();
   if (c.Folder.empty() || c.Folder[0] != '/') std::abort();
   if (c.Outcome == CHOOSER_ACCEPTED && (c.Path.empty() || c.Path[0] != '/')) std::abort();
 }
@@ -72,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (data[i] % 9) {
       case 0: c.Key(arg); break;
       case 1: {
-        const char text[3] = {static_cast<char>(arg), static_cast<char>(data[i]), 0};
+        // Up to four bytes of text, so that whole and broken UTF-8 sequences come.
+        char text[5] = {};
+        for (size_t k = 0; k < 4 && i + 1 + k < size; ++k) text[k] = static_cast<char>(data[i + 1 + k]);
         c.Type(text);
         break;
       }

@@ -351,6 +351,11 @@ int32_t EditorViewProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
       if (v) v->ScaleAt(p2);
       break;
     case WIDGET_NOTIFY:
+      // A mouse message reached one of the editor's own widgets. When a menu,
+      // dialog or the file chooser over the editor has just gone, nobody holds
+      // the keys: the root takes them here, before the widget system hands
+      // them to that palette or object button, which would keep Escape.
+      if (w->Owner && w->Owner->Focus == 0) w->SetFocus();
       if (v && p1 == WIDGET_LBUTTONDOWN) OnButtonPressed(*v, static_cast<uint32_t>(p2));
       break;
     default: break;

@@ -9,8 +9,11 @@
 
 #include "engine/file_chooser.h"
 #include "engine/file_chooser_view.h"
+#include "engine/file_chooser_words.h"
 #include "engine/file_dialog.h"
 #include "engine/files_test_support.h"
+#include "engine/game_config.h"
+#include "engine/text_strings.h"
 #include "engine/widget_fakes.h"
 
 namespace {
@@ -53,7 +56,7 @@ TEST_F(chooser_folder, ListsTheWayUpThenFoldersThenLevelFilesEachWithoutCase) {
                                          "Gamma.lev/", "A.lev",  "b.LEV",   "Zeta.Lev"};
   EXPECT_EQ(Names(c), want);
   EXPECT_EQ(c.Selected, -1);
-  EXPECT_TRUE(c.Message.empty());
+  EXPECT_EQ(c.Message, CHOOSER_MESSAGE_NONE);
 }
 
 TEST(file_chooser, NoWayUpAtTheTopFolder) {
@@ -72,11 +75,11 @@ TEST(file_chooser, AFolderThatCannotBeReadStillLeadsUp) {
   EXPECT_EQ(c.Folder, "/no/such/folder/here");
   ASSERT_EQ(c.RowCount(), 1);
   EXPECT_EQ(c.Rows()[0].Name, "..");
-  EXPECT_FALSE(c.Message.empty());
+  EXPECT_EQ(c.Message, CHOOSER_MESSAGE_UNREADABLE);
   // Its parents are gone too: up leads to the first folder that can be read.
   c.ClickRow(0, 0);
   EXPECT_EQ(c.Folder, "/");
-  EXPECT_TRUE(c.Message.empty());
+  EXPECT_EQ(c.Message, CHOOSER_MESSAGE_NONE);
   EXPECT_GT(c.RowCount(), 1);
 }
 
@@ -115,20 +118,42 @@ TEST_F(chooser_folder, AClickOnAFilePutsItsNameInTheFieldAndASecondQuickOneAccep
   EXPECT_EQ(c.Path, Dir / "b.LEV");
 }
 
-TEST(file_chooser, TheNameFieldTakesOnlyWhatANameMayHold) {
+TEST(file_chooser, TheNameFieldTakesEveryPrintableCharacterButNoControls) {
   struct typed_case {
     const char* Text;
     const char* Want;
   } cases[] = {
-      {"level 1.lev", "level 1.lev"},           {"My-Level_2/sub", "My-Level_2/sub"},
-      {"a*b?c:d\\e|f\"g<h>", "abcdefgh"},       {"caf\xC3\xA9.lev", "caf.lev"},  // a letter outside ASCII
-      {"tab\there\nnewline", "tabherenewline"}, {"~$%&()+,;=@[]{}'", ""},
+      {"level 1.lev", "level 1.lev"},
+      {"My-Level_2/sub", "My-Level_2/sub"},
+      {"Gr\xC3\xB6\xC3\x9F"
+       "e \xC3\x84\xC3\xA4\xC3\x9C\xC3\xBC\xC3\x96",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e \xC3\x84\xC3\xA4\xC3\x9C\xC3\xBC\xC3\x96"},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2"},  // é, €, a die
+      {"~$%&()+,;=@[]{}'!*?:|\"<>#", "~$%&()+,;=@[]{}'!*?:|\"<>#"},
+      {"tab\there\nnew\x7F"
+       "line\x1B",
+       "tabherenewline"},  // C0 controls and DEL
+      {"c1\xC2\x85\xC2\x9F"
+       "end",
+       "c1end"},                     // C1 controls
+      {"back\\slash", "backslash"},  // the game's files read it as '/'
+      // Malformed UTF-8: a lone continuation, a cut sequence, an overlong '/', a surrogate.
+      {"a\x80"
+       "b\xC3"
+       "c\xC0\xAF"
+       "d\xED\xA0\x80"
+       "e",
+       "abcde"},
   };
   for (const typed_case& t : cases) {
     file_chooser c;
     c.Type(t.Text);
     EXPECT_EQ(c.Typed, t.Want) << t.Text;
+    EXPECT_TRUE(ChooserNameTypable(c.Typed));
   }
+  EXPECT_FALSE(ChooserNameTypable("a\x01"));
+  EXPECT_FALSE(ChooserNameTypable("\xC3"));
 }
 
 TEST(file_chooser, BackspaceDeletesAndTheFieldHasALimit) {
@@ -145,6 +170,28 @@ TEST(file_chooser, BackspaceDeletesAndTheFieldHasALimit) {
   EXPECT_EQ(c.Typed.back(), 'x');
 }
 
+TEST(file_chooser, TypedCharactersGoWholeOrNotAtAll) {
+  // One byte short of the limit: a two-byte letter does not fit, a blank does.
+  file_chooser c;
+  c.Type(std::string(file_chooser::kMaxTyped - 1, 'x').c_str());
+  c.Type("\xC3\xA4 ");
+  EXPECT_EQ(c.Typed, std::string(file_chooser::kMaxTyped - 1, 'x') + " ");
+  // Umlauts to the limit, then Backspace takes one letter, both bytes.
+  file_chooser u;
+  for (size_t i = 0; i < file_chooser::kMaxTyped; ++i) u.Type("\xC3\xBC");
+  EXPECT_EQ(u.Typed.size(), file_chooser::kMaxTyped - 1) << "127 letters of two bytes";
+  EXPECT_TRUE(ChooserNameTypable(u.Typed));
+  u.Backspace();
+  EXPECT_EQ(u.Typed.size(), file_chooser::kMaxTyped - 3);
+  EXPECT_TRUE(ChooserNameTypable(u.Typed));
+  file_chooser mixed;
+  mixed.Type("a\xC3\x9F\xE2\x82\xAC\xF0\x9F\x8E\xB2");  // a, ß, €, a die
+  for (const char* want : {"a\xC3\x9F\xE2\x82\xAC", "a\xC3\x9F", "a", ""}) {
+    mixed.Key(SCAN_BACKSPACE);
+    EXPECT_EQ(mixed.Typed, want);
+  }
+}
+
 TEST_F(chooser_folder, ANameFromTheListMayHoldAnyCharacterAndBackspaceTakesItWhole) {
   ASSERT_TRUE(files_test::WriteAll(Dir / "caf\xC3\xA9 (2).lev", std::string("x")));
   file_chooser c = Started(FILE_DIALOG_OPEN);
@@ -152,8 +199,11 @@ TEST_F(chooser_folder, ANameFromTheListMayHoldAnyCharacterAndBackspaceTakesItWho
   EXPECT_EQ(c.Typed, "caf\xC3\xA9 (2).lev");
   for (int i = 0; i < 9; ++i) c.Backspace();
   EXPECT_EQ(c.Typed, "caf");
-  c.Type("\xC3\xA9 (2).lev");  // typed, the same characters are refused
-  EXPECT_EQ(c.Typed, "caf 2.lev");
+  c.Type("\xC3\xA9 (2).lev");  // typed, the same name
+  EXPECT_EQ(c.Typed, "caf\xC3\xA9 (2).lev");
+  c.Accept();
+  EXPECT_EQ(c.Outcome, CHOOSER_ACCEPTED);
+  EXPECT_EQ(c.Path, Dir / "caf\xC3\xA9 (2).lev");
 }
 
 TEST_F(chooser_folder, EnterAcceptsTheTypedNameAsAnAbsolutePath) {
@@ -183,19 +233,20 @@ TEST_F(chooser_folder, EnterRefusesWhatIsNoName) {
   struct refused_case {
     uint8_t Kind;
     const char* Typed;
+    uint8_t Message;
   } cases[] = {
-      {FILE_DIALOG_SAVE, ""},
-      {FILE_DIALOG_OPEN, ""},
-      {FILE_DIALOG_SAVE, "nothere/"},
-      {FILE_DIALOG_OPEN, "missing.lev"},
-      {FILE_DIALOG_OPEN, "Alpha/missing.lev"},
+      {FILE_DIALOG_SAVE, "", CHOOSER_MESSAGE_NO_NAME},
+      {FILE_DIALOG_OPEN, "", CHOOSER_MESSAGE_NO_NAME},
+      {FILE_DIALOG_SAVE, "nothere/", CHOOSER_MESSAGE_NO_FOLDER},
+      {FILE_DIALOG_OPEN, "missing.lev", CHOOSER_MESSAGE_NO_FILE},
+      {FILE_DIALOG_OPEN, "Alpha/missing.lev", CHOOSER_MESSAGE_NO_FILE},
   };
   for (const refused_case& t : cases) {
     file_chooser c = Started(t.Kind);
     c.Type(t.Typed);
     c.Key(SCAN_ENTER);
     EXPECT_EQ(c.Outcome, CHOOSER_OPEN) << t.Typed;
-    EXPECT_FALSE(c.Message.empty()) << t.Typed;
+    EXPECT_EQ(c.Message, t.Message) << t.Typed;
     EXPECT_EQ(c.Typed, t.Typed) << "the name stays for mending";
   }
 }
@@ -388,6 +439,8 @@ TEST(file_chooser_view, LongTextIsCutWhereItDoesNotFit) {
   EXPECT_EQ(FitChooserText(nullptr, u"abcdefghij", 1.0f, 10, false), u"abcdefghij") << "nothing to measure with";
 }
 
+chooser_words English() { return ChooserWords(LANGUAGE_ENGLISH, nullptr); }
+
 // The text calls of one drawing, by their text.
 std::vector<std::u16string> Texts(const widget_test::fake_services& font) {
   std::vector<std::u16string> out;
@@ -427,7 +480,7 @@ TEST_F(chooser_long_list, DrawsTheTitleTheRowsInViewAndTheLitOnes) {
   widget_test::fake_services font;
   widget_test::recording_target target;
   const int32_t hover_y = l.List.Y + 5 * l.RowHeight + 3;  // row 6
-  DrawFileChooser(&target, &font, C, l, "Load Level", l.List.X + 5, hover_y, 0);
+  DrawFileChooser(&target, &font, C, l, English(), "Load Level", l.List.X + 5, hover_y, 0);
   const std::vector<std::u16string> texts = Texts(font);
   EXPECT_TRUE(Has(texts, u"Load Level"));
   EXPECT_TRUE(Has(texts, u"f00.lev")) << "row 1, the first in view";
@@ -449,7 +502,7 @@ TEST_F(chooser_long_list, DrawsTheTitleTheRowsInViewAndTheLitOnes) {
 
   C.Select(3);
   widget_test::recording_target again;
-  DrawFileChooser(&again, &font, C, l, "Load Level", 0, 0, 600);
+  DrawFileChooser(&again, &font, C, l, English(), "Load Level", 0, 0, 600);
   EXPECT_TRUE(LitAt(again, CHOOSER_HIGHLIGHT, l.List.X, l.List.Y + (3 - C.Top) * l.RowHeight)) << "selected";
   EXPECT_FALSE(LitAt(again, CHOOSER_HIGHLIGHT, l.List.X, l.List.Y + 5 * l.RowHeight));
   EXPECT_FALSE(QuadFrom(again, 0xFFFFFFFF, caret_x, caret_y)) << "the caret blinks";
@@ -461,7 +514,7 @@ TEST_F(chooser_folder, FoldersShowWithASlashAndTheMessageShows) {
   c.Accept();  // no name: a message
   widget_test::fake_services font;
   widget_test::recording_target target;
-  DrawFileChooser(&target, &font, c, MakeFileChooserLayout(800, 600), "Load Level", 0, 0, 0);
+  DrawFileChooser(&target, &font, c, MakeFileChooserLayout(800, 600), English(), "Load Level", 0, 0, 0);
   const std::vector<std::u16string> texts = Texts(font);
   EXPECT_TRUE(Has(texts, u".."));
   EXPECT_TRUE(Has(texts, u"Alpha/"));
@@ -471,9 +524,72 @@ TEST_F(chooser_folder, FoldersShowWithASlashAndTheMessageShows) {
 
 TEST_F(chooser_long_list, WithoutServicesOnlyTheFramesAreDrawn) {
   widget_test::recording_target target;
-  DrawFileChooser(&target, nullptr, C, MakeFileChooserLayout(640, 480), "Save Level", 0, 0, 0);
+  DrawFileChooser(&target, nullptr, C, MakeFileChooserLayout(640, 480), English(), "Save Level", 0, 0, 0);
   EXPECT_FALSE(target.Triangles.empty());
   EXPECT_TRUE(target.Recorder.Calls.empty());
+}
+
+// The chooser's words follow the game's language; its accept buttons are
+// the game's own words for the editor menu's items.
+TEST_F(chooser_folder, ItsWordsFollowTheGamesLanguage) {
+  text_strings german_table;
+  const char16_t rows[] = u"\xFEFF\"Fortsetzen\"\r\n\"Sichern\"\r\n\"Laden\"\r\n";
+  ASSERT_TRUE(german_table.ParseQuoted(rows, sizeof rows - 2));
+  struct language_case {
+    int32_t Language;
+    const text_strings* Texts;
+    const char16_t *Save, *Load, *Cancel, *NoName, *NoFile;
+  } cases[] = {
+      {LANGUAGE_ENGLISH, nullptr, u"Save", u"Load", u"Cancel", u"Type a file name", u"File not found"},
+      {LANGUAGE_GERMAN, nullptr, u"Save", u"Load", u"Abbrechen", u"Dateinamen eingeben", u"Datei nicht gefunden"},
+      {LANGUAGE_GERMAN, &german_table, u"Sichern", u"Laden", u"Abbrechen", u"Dateinamen eingeben",
+       u"Datei nicht gefunden"},
+  };
+  for (const language_case& t : cases) {
+    SCOPED_TRACE(t.Language);
+    const chooser_words words = ChooserWords(t.Language, t.Texts);
+    for (int m = CHOOSER_MESSAGE_NONE + 1; m < CHOOSER_MESSAGE_COUNT; ++m) EXPECT_FALSE(words.Messages[m].empty()) << m;
+    file_chooser save = Started(FILE_DIALOG_SAVE);
+    save.Accept();
+    widget_test::fake_services font;
+    widget_test::recording_target target;
+    DrawFileChooser(&target, &font, save, MakeFileChooserLayout(800, 600), words, "Save Level", 0, 0, 0);
+    EXPECT_TRUE(Has(Texts(font), t.Save));
+    EXPECT_TRUE(Has(Texts(font), t.Cancel));
+    EXPECT_TRUE(Has(Texts(font), t.NoName));
+    EXPECT_TRUE(Has(Texts(font), u"Save Level")) << "the title as the caller gives it";
+    file_chooser open = Started(FILE_DIALOG_OPEN);
+    open.Type("missing.lev");
+    open.Accept();
+    font.Texts.clear();
+    DrawFileChooser(&target, &font, open, MakeFileChooserLayout(800, 600), words, "Load Level", 0, 0, 0);
+    EXPECT_TRUE(Has(Texts(font), t.Load));
+    EXPECT_TRUE(Has(Texts(font), t.NoFile));
+  }
+}
+
+// A character the font cannot draw stands as '?' in the rows, the name field
+// and the folder line; the name itself stays as it is.
+TEST_F(chooser_folder, CharactersWithoutAGlyphShowAsQuestionMarks) {
+  ASSERT_EQ(mkdir((Dir / "M\xC3\xBCll").c_str(), 0755), 0);
+  ASSERT_TRUE(files_test::WriteAll(Dir / "M\xC3\xBCll/caf\xC3\xA9\xF0\x9F\x8E\xB2.lev", std::string("x")));
+  widget_test::fake_services font;  // ASCII only
+  font.Missing = u"#";
+  EXPECT_EQ(ChooserShownText(&font, "a#b\xC3\xA4\xF0\x9F\x8E\xB2!"), u"a?b?" u"?!");
+  EXPECT_EQ(ChooserShownText(nullptr, "\xC3\xA4"), u"\u00E4");
+  file_chooser c = Started(FILE_DIALOG_OPEN);
+  c.ClickRow(RowOf(c, "M\xC3\xBCll"), 0);
+  c.SetVisibleRows(20);
+  c.Type("\xC3\x9F");
+  widget_test::recording_target target;
+  DrawFileChooser(&target, &font, c, MakeFileChooserLayout(800, 600), English(), "Load Level", 0, 0, 0);
+  const std::vector<std::u16string> texts = Texts(font);
+  EXPECT_TRUE(Has(texts, u"caf??.lev"));
+  EXPECT_TRUE(Has(texts, u"?"));
+  bool folder_line = false;
+  for (const std::u16string& t : texts) folder_line = folder_line || t.find(u"/M?ll") != std::u16string::npos;
+  EXPECT_TRUE(folder_line);
+  EXPECT_EQ(c.Typed, "\xC3\x9F");
 }
 
 }  // namespace

@@ -72,6 +72,17 @@ int CountOf(uint32_t kind) {
   return n;
 }
 
+// The editor opened from the main menu with one brick (0x101) placed at
+// (200, 150) of the 640 x 480 screen, the mouse left over empty space.
+void OpenEditorWithABrick(input_steps& steps) {
+  steps.Chord(0x12);  // E
+  steps.Click(54, 36);
+  steps.Move(200, 150);
+  steps.Click(200, 150);
+  steps.Click(200, 150, 1);
+  steps.Move(600, 450);
+}
+
 TEST_F(ChooserProgram, DrawsWithTheGamesFontAndReturnsTheTypedPath) {
   LinkGameData();
   WriteConfig();
@@ -168,12 +179,7 @@ TEST_F(ChooserProgram, TheEditorSavesAndLoadsThroughIt) {
   bool saved = false, closed_after_save = false, open_after_failure = false, open_after_escape = false,
        closed_by_escape = false, cleared = false, loaded = false, closed_after_load = false;
 
-  steps.Chord(0x12);  // E
-  steps.Click(54, 36);
-  steps.Move(200, 150);
-  steps.Click(200, 150);
-  steps.Click(200, 150, 1);
-  steps.Move(600, 450);
+  OpenEditorWithABrick(steps);
   steps.Tap(SCAN_ESCAPE);
   item(kSaveItem);
   steps.Key(SCAN_ENTER, false);
@@ -225,6 +231,45 @@ TEST_F(ChooserProgram, TheEditorSavesAndLoadsThroughIt) {
   EXPECT_TRUE(cleared);
   EXPECT_TRUE(loaded);
   EXPECT_TRUE(closed_after_load);
+}
+
+// A German designer's level name: typed with its umlauts, saved under that
+// name, listed by the next choice and loaded from the list.
+TEST_F(ChooserProgram, ANameWithUmlautsSavesListsAndLoads) {
+  LinkGameData();
+  WriteConfig("german");
+  scripted_input_source source;
+  Input = &source;
+  Script.Text("Gr\xC3\xB6\xC3\x9F").Text("e \xC3\x84").KeyDown(SCAN_ENTER);  // "Größe Ä"
+  Script.KeyDown(SCAN_END).KeyDown(SCAN_ENTER);                              // the last row: the only level file
+
+  input_steps steps(source, 5);
+  bool saved = false, loaded = false;
+  OpenEditorWithABrick(steps);
+  steps.Tap(SCAN_ESCAPE);
+  steps.Click(300, 75);  // Save
+  steps.Check([&] {
+    saved = PathExists(Path("Gr\xC3\xB6\xC3\x9F"
+                            "e \xC3\x84.lev")
+                           .c_str());
+  });
+  steps.Move(610, 450);
+  steps.Tap(SCAN_ESCAPE);
+  steps.Click(300, 175);  // Clear
+  steps.Move(600, 450);
+  steps.Tap(SCAN_ESCAPE);
+  steps.Click(300, 125);  // Load
+  steps.Check([&] { loaded = CountOf(0x101) == 1 && g_game_system->Widgets.Find(SCREEN_EDITOR_MENU) == nullptr; });
+
+  const program_report r = Run(steps.Passes(), [&](uint64_t pass) {
+    if (pass == 0 && g_game_system) g_game_system->BuiltinFileDialog.Events = Script.Source();
+    steps.At(pass);
+  });
+  ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+  EXPECT_TRUE(Script.Finished());
+  EXPECT_FALSE(Script.RanOut);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(loaded) << "listed and loaded";
 }
 
 TEST_F(ChooserProgram, TheCloseBoxWhileChoosingCancelsAndEndsTheProgram) {

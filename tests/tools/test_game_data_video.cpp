@@ -6,11 +6,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/font.h"
 #include "engine/game_system.h"
 #include "engine/video_system.h"
 #include "game_data_reader.h"
+#include "platform/render_device.h"
 #include "platform/window.h"
 #include "shell/asset_table.h"
 
@@ -84,6 +86,48 @@ TEST_F(game_data_video, FontCutsItsGlyphsAndMeasuresThem) {
     EXPECT_LT(s->Width, FONT_CELL_WIDTH);
   }
   EXPECT_EQ(f.FindSymbol(0x410), nullptr) << "only the first 112 characters are cut";
+}
+
+// Drawn with the generated font, each glyph's ink ends before the next
+// glyph's pen, a blank column between them: "!" in "!test!.lev" once
+// overlapped the "t" after it.
+TEST_F(game_data_video, DrawnLettersKeepAGapBetweenThem) {
+  font f;
+  ASSERT_EQ(f.CreateSymbols(FONT_FILE, Package.c_str(), FONT_COLUMNS, FONT_ROWS, FONT_CELL_WIDTH, FONT_CELL_HEIGHT,
+                            g_font_characters),
+            0);
+  constexpr int32_t kX = 20, kY = 20, kW = 200, kH = FONT_CELL_HEIGHT;
+  // The screen columns that hold ink of `text` drawn at (kX, kY).
+  const auto inked_columns = [&](const char16_t* text) {
+    std::vector<bool> inked(kW, false);
+    EXPECT_EQ(System->Video.BeginFrame(), 0);
+    f.Draw(text, kX, kY, 1.0f, 0xFFFFFFFF);
+    std::vector<uint32_t> px(static_cast<size_t>(kW) * kH);
+    EXPECT_EQ(System->Video.Device->ReadPixels(render_rect{kX, kY, kW, kH}, px.data()), 0);
+    EXPECT_EQ(System->Video.EndFrame(), 0);
+    for (int32_t y = 0; y < kH; ++y)
+      for (int32_t x = 0; x < kW; ++x)
+        if ((px[static_cast<size_t>(y) * kW + x] & 0xFFFFFF) != 0) inked[x] = true;
+    return inked;
+  };
+  // Every glyph of the printable ASCII and the German letters against a 't':
+  // the first glyph's ink, a blank column, then the 't' from its pen on.
+  for (int32_t cell = 1; cell < 103; ++cell) {
+    const char16_t pair[3] = {g_font_characters[cell], u't', 0};
+    const char16_t one[2] = {g_font_characters[cell], 0};
+    const std::vector<bool> alone = inked_columns(one);
+    int32_t last = -1;
+    for (int32_t x = 0; x < kW; ++x)
+      if (alone[x]) last = x;
+    if (last < 0) continue;  // a blank cell
+    const std::vector<bool> both = inked_columns(pair);
+    int32_t advance = 0, h = 0;
+    f.GetTextExtent(one, 1.0f, &advance, &h);
+    EXPECT_LT(last, advance - 1) << "glyph " << cell << " reaches the next glyph's pen";
+    ASSERT_LT(advance, kW);
+    EXPECT_FALSE(both[advance - 1]) << "no blank column between glyph " << cell << " and the 't' after it";
+    EXPECT_TRUE(both[advance]) << "the 't' starts at its pen";
+  }
 }
 
 }  // namespace

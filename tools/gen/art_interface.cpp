@@ -29,6 +29,14 @@ void PaintArrowButton(canvas& c, float dir) {
       c, [&](float x, float y) { return SdPolygon(x, y, pts, 3); }, [&](float, float) { return Hex(0x8ae4ff); }, 1.2f,
       0.8f);
 }
+// The first column of a rendered glyph with a pixel that stays visible once
+// written as 8 bits (what the game's width scan counts as ink); 0 for none.
+int FirstInkedColumn(const canvas& g) {
+  for (int x = 0; x < g.Width(); ++x)
+    for (int y = 0; y < g.Height(); ++y)
+      if (g.At(x, y).A * 255.0f >= 0.5f) return x;
+  return 0;
+}
 }  // namespace
 
 void PaintEditorIcon(canvas& c, int variant) {
@@ -177,12 +185,17 @@ canvas BuildFontSheet(text_renderer& text) {
     if (g.Width() == 0) continue;
     const int cx = (i % FONT_COLUMNS) * FONT_CELL_WIDTH, cy = (i / FONT_COLUMNS) * FONT_CELL_HEIGHT;
     const int top = (FONT_CELL_HEIGHT - 1 - text.LineHeight(22)) / 2 + (text.Ascent(22) - text.Ascent(size));
+    // The game draws a cell from its left edge and moves the pen on by the
+    // inked width only, so the ink must begin in the cell's first column: a
+    // glyph's own left bearing (wide for "!", "i" or "1") would otherwise
+    // reach into the next letter.
+    const int left = FirstInkedColumn(g);
     for (int y = 0; y < g.Height(); ++y)
-      for (int x = 0; x < g.Width(); ++x) {
+      for (int x = left; x < g.Width(); ++x) {
         const float a = g.At(x, y).A;
         if (a <= 0) continue;
-        const int px = cx + x, py = cy + top + y;
-        if (x + 1 >= FONT_CELL_WIDTH - 1 || top + y + 1 >= FONT_CELL_HEIGHT - 1 || top + y < 0) continue;
+        const int px = cx + x - left, py = cy + top + y;
+        if (x - left + 1 >= FONT_CELL_WIDTH - 1 || top + y + 1 >= FONT_CELL_HEIGHT - 1 || top + y < 0) continue;
         sheet.Blend(px + 1, py + 1, Hex(0x10101c, a * 0.8f));
         // Slightly cooler toward the foot, so tinted text looks embossed.
         const float v = float(y) / g.Height();
