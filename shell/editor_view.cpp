@@ -220,12 +220,6 @@ game_object* PickInEditor(int32_t x, int32_t y) {
   return static_cast<world_view_widget*>(w)->Pick(x, y);
 }
 
-bool CanMakeStatic(const game_object* o) { return o && o->Body && o->Geom && !IsComposite(o->Geom); }
-
-bool CanRestoreBody(const game_object* o) {
-  return o && !o->Body && o->Geom && !IsComposite(o->Geom) && o->Template && o->Template->HasBody();
-}
-
 editor_view* FindEditorView() {
   if (!g_game_system) return nullptr;
   widget* root = g_game_system->Widgets.Find(SCREEN_EDITOR);
@@ -256,7 +250,7 @@ int32_t editor_view::SetMode(int32_t mode) {
       if (g && g->World) {
         const input_system& in = g_game_system->Input;
         const vector3 at = ScreenToWorld(*g->World, static_cast<float>(in.CursorX), static_cast<float>(in.CursorY));
-        placed = g->World->Spawn(g->World->Templates.Find(PlaceKind), at.X, at.Y, kPlayPlaneZ, 0);
+        placed = EditorPlace(*g->World, PlaceKind, at.X, at.Y);
       }
       Selected = placed ? placed->Handle : 0;
       return 0;

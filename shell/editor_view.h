@@ -11,6 +11,8 @@
 // one lasts no button, palette or dialog can be clicked.
 #include <cstdint>
 
+#include "shell/editor_tools.h"
+
 class game;
 class game_object;
 class widget;
@@ -88,12 +90,6 @@ editor_view* FindEditorView();
 
 // The object under screen point (x, y) in the editor's world view, or null.
 game_object* PickInEditor(int32_t x, int32_t y);
-
-// Whether the editor offers to make the object static (it has a body and a
-// plain geom) or to give a static object its body back (a plain geom without
-// the body its template has).
-bool CanMakeStatic(const game_object* o);
-bool CanRestoreBody(const game_object* o);
 
 // Loads the level file `name` (no package) into `g` only once a scratch game
 // has read the whole file without error, so that a broken file leaves the

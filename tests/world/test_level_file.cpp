@@ -9,6 +9,7 @@
 #include "world/level_builder.h"
 #include "world/level_dump.h"
 #include "world/object_handles.h"
+#include "world/record_limits.h"
 #include "world_fixture.h"
 
 namespace {
@@ -123,21 +124,41 @@ TEST_F(LevelFileTest, PendulumHangsWhereItStandsAndKeepsItsJointThroughALoad) {
   EXPECT_NEAR(anchor[0], 5.18, 1e-4);
 }
 
-TEST_F(LevelFileTest, JointOfTheFirstObjectComesBackAsTheStaticEnvironment) {
-  // No walls: the pendulum is object 0, so its joint is stored as 0 and 0.
+// A joint on the first object's body is stored with index 0, which reads
+// back as the static environment. A designer who deleted the left wall must
+// not lose the joints of the object that came first in its place.
+TEST_F(LevelFileTest, JointsOfTheFirstObjectAreNeverSavedAsTheStaticEnvironment) {
   World->ClearObjects();
-  game_object* p = PlaceObject(*World, 0x116, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
-  ASSERT_NE(p, nullptr);
-  PlaceObject(*World, 0x111, 7.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  game_object* p = PlaceObject(*World, 0x116, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);  // pendulum, first
+  game_object* b = PlaceObject(*World, 0x111, 7.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  ASSERT_TRUE(JoinHinge(*World, p, b, 6.0f, 6.0f, -1, 1, 0.3f, 1000));
+  game_object* wall = World->Spawn(World->Templates.Find(0x1002), 6.4f, 5.12f, 10.0f, 0);
+  ASSERT_NE(wall, nullptr);
+  EXPECT_EQ(ObjectSavedFirst(*World), wall);
   const std::vector<uint8_t> bytes = SaveToBytes(*World);
-  uint32_t indices[2] = {9, 9};
-  std::memcpy(indices, bytes.data() + bytes.size() - 28, 8);
-  EXPECT_EQ(indices[0], 0u);
-  EXPECT_EQ(indices[1], 0u);
+  uint32_t kind = 0;
+  std::memcpy(&kind, bytes.data() + 4 + 208 + 8, 4);
+  EXPECT_EQ(kind, 0x1002u) << "the wall goes first";
   game other;
   ASSERT_EQ(LoadFromBytes(*other.World, bytes), 0);
-  EXPECT_EQ(other.World->Objects.Count(), 2u);
-  for (int i = 0; i < 3; ++i) other.World->Step();
+  const game_object* q = other.World->Objects.Begin()->Next;
+  ASSERT_EQ(q->Template->KindId, 0x116u);
+  EXPECT_EQ(dBodyGetNumJoints(q->Body), 2) << "its hanging and its hinge";
+  EXPECT_EQ(dBodyGetNumJoints(q->Next->Body), 1);
+
+  // With no object without a body the save is refused and says why.
+  World->RemoveObject(wall);
+  memory_writer out;
+  EXPECT_EQ(SaveLevel(*World, out), 255);
+  ASSERT_NE(LastSaveRefusal(), nullptr);
+  EXPECT_NE(std::string(LastSaveRefusal()).find("first object"), std::string::npos);
+
+  // A file may still name index 0 on both sides: the joint joins nothing and is not made.
+  std::vector<uint8_t> crafted = bytes;
+  std::memset(crafted.data() + crafted.size() - 60, 0, 8);
+  game g;
+  ASSERT_EQ(LoadFromBytes(*g.World, crafted), 0);
+  EXPECT_EQ(dBodyGetNumJoints(g.World->Objects.Begin()->Next->Next->Body), 0);
 }
 
 TEST_F(LevelFileTest, SaveAndLoadThroughFilesReplacingTheOldOne) {
