@@ -10,6 +10,7 @@
 #include "world/level_dump.h"
 #include "world/object_handles.h"
 #include "world/record_limits.h"
+#include "world/spawn_effects.h"
 #include "world_fixture.h"
 
 namespace {
@@ -422,6 +423,92 @@ TEST_F(LevelFileTest, BuiltLevelsAreTheSameBytesForTheSameSeed) {
   EXPECT_EQ(a, b);
   EXPECT_NE(build(*two.World, 6), a) << "another seed, another sky";
   EXPECT_EQ(CountKind(0x701), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The writer refuses, saying why, exactly the values the reader refuses; at
+// the limits themselves both accept.
+TEST_F(LevelFileTest, TheWriterRefusesWhatTheReaderRefusesAndSaysWhy) {
+  struct limit_case {
+    const char* Name;
+    void (*Break)(world& w, game_object* brick, game_object* other);
+    const char* Why;  // null: the save succeeds and loads back
+  };
+  const limit_case cases[] = {
+      {"star scale 150",
+       [](world& w, game_object*, game_object*) { PlaceObject(w, 0x701, 6.0f, 5.0f, 6.0f, 0.0f)->Scale = 150.0f; },
+       "scale"},
+      {"star scale 100",
+       [](world& w, game_object*, game_object*) { PlaceObject(w, 0x701, 6.0f, 5.0f, 6.0f, 0.0f)->Scale = 100.0f; },
+       nullptr},
+      {"key frame scale 200", [](world&, game_object* b, game_object*) { AppendKey(b, 0xFFFFFFFF, 200.0f, 5); },
+       "key frame"},
+      {"brick beyond reach", [](world&, game_object* b, game_object*) { b->SetPosition(40.0, 5.0, 3.84); }, "position"},
+      {"brick out of the box but in reach",
+       [](world&, game_object* b, game_object*) { b->SetPosition(20.0, 5.0, 3.84); }, nullptr},
+      {"image 9999", [](world&, game_object* b, game_object*) { b->Image = 9999; }, "image"},
+      {"damage -1", [](world&, game_object* b, game_object*) { static_cast<brick*>(b)->Damage = -1; }, "damage"},
+      {"hinge stop 5",
+       [](world& w, game_object* b, game_object* o) { JoinHinge(w, b, o, 5.5f, 6.0f, -1, 5, 0.3f, 1000); }, "stops"},
+      {"hinge stop pi",
+       [](world& w, game_object* b, game_object* o) {
+         JoinHinge(w, b, o, 5.5f, 6.0f, -3.1415927f, 3.1415927f, 0.3f, 1000);
+       },
+       nullptr},
+      {"hinge bounce 2",
+       [](world& w, game_object* b, game_object* o) { JoinHinge(w, b, o, 5.5f, 6.0f, -1, 1, 2, 1000); }, "bounce"},
+      {"ball joint anchored beyond reach",
+       [](world& w, game_object* b, game_object*) { JoinBall(w, b, nullptr, 60, 6); }, "anchor"},
+      {"ball speed 1000",
+       [](world& w, game_object*, game_object*) {
+         static_cast<ball*>(PlaceObject(w, 0x300, 6.0f, 3.0f, kPlayPlaneZ, 0.0f))->Speed = 1000.0f;
+       },
+       "speed"},
+      {"moving brick speed -1000",
+       [](world& w, game_object*, game_object*) {
+         static_cast<moving_brick*>(PlaceObject(w, 0x113, 8.0f, 6.5f, kPlayPlaneZ, 0.0f))->Speed = -1000.0f;
+       },
+       "speed"},
+      {"bat without its body",
+       [](world& w, game_object*, game_object*) {
+         game_object* bat_object = w.Spawn(w.Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_FLAT);
+         bat_object->CreateGeom();  // the single box a loaded bat has
+         dGeomSetBody(bat_object->Geom, nullptr);
+         bat_object->DestroyBody();
+       },
+       "without its body"},
+      {"brick without its body",
+       [](world&, game_object* b, game_object*) {
+         dGeomSetBody(b->Geom, nullptr);
+         b->DestroyBody();
+       },
+       nullptr},
+      {"empty world box", [](world& w, game_object*, game_object*) { w.Box[3] = w.Box[0]; }, "box"},
+  };
+  for (const limit_case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    BeginLevel(*World, false, 1);
+    game_object* b = PlaceObject(*World, 0x111, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
+    game_object* o = PlaceObject(*World, 0x111, 6.0f, 6.0f, kPlayPlaneZ, 0.0f);
+    c.Break(*World, b, o);
+    memory_writer out;
+    const uint8_t saved = SaveLevel(*World, out);
+    if (c.Why == nullptr) {
+      ASSERT_EQ(saved, 0) << (LastSaveRefusal() ? LastSaveRefusal() : "");
+      EXPECT_EQ(LastSaveRefusal(), nullptr);
+      memory_reader in(out.Bytes.Begin(), static_cast<uint32_t>(out.Bytes.Size()));
+      game g;
+      EXPECT_EQ(LoadLevel(*g.World, in), 0);
+      continue;
+    }
+    EXPECT_EQ(saved, 255);
+    ASSERT_NE(LastSaveRefusal(), nullptr);
+    EXPECT_NE(std::string(LastSaveRefusal()).find("Cannot save level"), std::string::npos);
+    EXPECT_NE(std::string(LastSaveRefusal()).find(c.Why), std::string::npos) << LastSaveRefusal();
+  }
 }
 
 }  // namespace
