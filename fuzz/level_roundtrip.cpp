@@ -1,7 +1,7 @@
 // Editor round trip fuzz target: a level read from the input is edited by a
 // script of editor actions taken from the bytes after it (place, move, lift,
 // turn, wheel, link, make static, give the body back, delete), each through
-// the editor's own operations, then saved and loaded again. The second load
+// the editor's own operations (places take the palette's kinds), then saved and loaded again. The second load
 // must succeed and give the same objects in the order the writer stored
 // them, with the same kinds, parts, positions and joints; or the save must
 // have refused, and only because the first object's joints could not come
@@ -13,11 +13,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "engine/random.h"
 #include "shell/editor_tools.h"
+#include "shell/editor_view.h"
 #include "world/game.h"
 #include "world/game_object.h"
 #include "world/level_file.h"
@@ -62,13 +64,6 @@ game_object* ObjectAt(world& w, uint8_t pick) {
   return o;
 }
 
-uint32_t KindAt(const world& w, uint8_t pick) {
-  const uint32_t count = w.Templates.Count();
-  const object_template* t = w.Templates.Begin();
-  for (uint32_t i = pick % count; i > 0; --i) t = t->Next;
-  return t->KindId;
-}
-
 // A coordinate of axis `a` from a byte: the world's box widened by its own
 // size and a little more on both sides, so that places reach past the reach.
 float Coordinate(const world& w, int a, uint8_t b) {
@@ -88,7 +83,7 @@ void Edit(world& w, script& s) {
     switch (op % 9) {
       case 0:
         if (!s.Byte(&x) || !s.Byte(&y)) return;
-        EditorPlace(w, KindAt(w, pick), Coordinate(w, 0, x), Coordinate(w, 1, y));
+        EditorPlace(w, PaletteKindAt(pick), Coordinate(w, 0, x), Coordinate(w, 1, y));
         break;
       case 1:
         if (!s.Byte(&x) || !s.Byte(&y)) return;
@@ -253,7 +248,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (SaveLevel(*edited.World, out) != 0) {
       // The one refusal the editor cannot avoid: it never builds a value a level cannot hold.
       const char* why = LastSaveRefusal();
-      Check(why != nullptr && std::strstr(why, "the first object") != nullptr);
+      if (why == nullptr || std::strstr(why, "the first object") == nullptr) {
+        std::fprintf(stderr, "refused: %s\n", why != nullptr ? why : "without a word");
+        __builtin_trap();
+      }
       Check(ObjectSavedFirst(*edited.World) == nullptr);
     } else {
       game loaded;

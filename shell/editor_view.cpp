@@ -82,6 +82,21 @@ const palette_page kPages[EDITOR_LAST_PAGE + 1] = {
     Page(kFog),        Page(kStarsAndFlares), Page(kBigStars),
 };
 
+}  // namespace
+
+uint32_t PaletteKindAt(uint32_t n) {
+  uint32_t total = 0;
+  for (const palette_page& p : kPages) total += p.Count;
+  n %= total;
+  for (const palette_page& p : kPages) {
+    if (n < p.Count) return p.Kinds[n];
+    n -= p.Count;
+  }
+  return 0;
+}
+
+namespace {
+
 widget_system& Widgets() { return g_game_system->Widgets; }
 game* Game() { return g_game_shell ? g_game_shell->Game : nullptr; }
 

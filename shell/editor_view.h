@@ -85,6 +85,10 @@ class editor_view {
   int32_t RotationAccumulator = 0;  // mouse units gathered and not yet turned
 };
 
+// The n-th kind the palette offers, counted over its pages in button order
+// (n is taken modulo their number).
+uint32_t PaletteKindAt(uint32_t n);
+
 // The editor view of the open editor screen, or null.
 editor_view* FindEditorView();
 

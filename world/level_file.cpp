@@ -26,6 +26,9 @@ const int kHingeParams[4] = {dParamLoStop, dParamHiStop, dParamBounce, dParamSto
 // then held to the world's reach: the box widened by its own size on every
 // side (world::InReach).
 constexpr float kMaxBoxCoordinate = 1024.0f;
+// The box's least size on every axis: positions and anchors are held within
+// a reach that grows with it, and must keep clear of the physics' rounding.
+constexpr double kMinBoxSize = 0.01;
 // Entries of the view and projection and of their inverses: drawing projects
 // through them and picking unprojects back (the game's stay below 200).
 constexpr double kMaxCameraEntry = 1e4;
@@ -184,16 +187,33 @@ struct joint_fields {
 };
 
 // The joint's values but for its indices.
-joint_fields FieldsOf(dJointID j) {
+// The physics keeps an anchor relative to its first body and gives it back
+// recomputed: one that lay on the edge of the world's reach may come back a
+// rounding beyond it. It is stored on the edge again; an anchor farther out
+// stays where it is and is refused.
+void SettleAnchor(const world& w, float anchor[3]) {
+  if (w.InReach(anchor[0], anchor[1], anchor[2])) return;
+  float settled[3] = {anchor[0], anchor[1], anchor[2]};
+  BringIntoReach(w, settled);
+  for (int a = 0; a < 3; ++a) {
+    const double tolerance = (double{w.Box[a + 3]} - w.Box[a]) * 1e-6;
+    if (!(std::fabs(double{settled[a]} - anchor[a]) <= tolerance)) return;
+  }
+  for (int a = 0; a < 3; ++a) anchor[a] = settled[a];
+}
+
+joint_fields FieldsOf(const world& w, dJointID j) {
   joint_fields f;
   f.Type = static_cast<uint32_t>(dJointGetType(j));
   dVector3 v = {0, 0, 0, 0};
   if (f.Type == kJointBall) {
     dJointGetBallAnchor(j, v);
     ToFloats(v, f.Anchor);
+    SettleAnchor(w, f.Anchor);
   } else if (f.Type == kJointHinge) {
     dJointGetHingeAnchor(j, v);
     ToFloats(v, f.Anchor);
+    SettleAnchor(w, f.Anchor);
     dJointGetHingeAxis(j, v);
     ToFloats(v, f.Axis);
     for (int p = 0; p < 4; ++p) f.Params[p] = static_cast<float>(dJointGetHingeParam(j, kHingeParams[p]));
@@ -201,8 +221,8 @@ joint_fields FieldsOf(dJointID j) {
   return f;
 }
 
-joint_fields FieldsOf(const save_order& order, dJointID j) {
-  joint_fields f = FieldsOf(j);
+joint_fields FieldsOf(const world& w, const save_order& order, dJointID j) {
+  joint_fields f = FieldsOf(w, j);
   f.Index[0] = order.IndexOfBody(dJointGetBody(j, 0));
   f.Index[1] = order.IndexOfBody(dJointGetBody(j, 1));
   return f;
@@ -243,7 +263,7 @@ bool JointGroupsFit(const save_order& order, const joint_vector& joints) {
 bool SaneBox(const float box[6]) {
   for (int a = 0; a < 3; ++a) {
     const float lo = box[a], hi = box[a + 3];
-    if (!(lo >= -kMaxBoxCoordinate && hi <= kMaxBoxCoordinate && lo < hi)) return false;
+    if (!(lo >= -kMaxBoxCoordinate && hi <= kMaxBoxCoordinate && double{hi} - lo >= kMinBoxSize)) return false;
   }
   return true;
 }
@@ -405,7 +425,7 @@ uint8_t SaveWorldObjects(const world& w, record_writer& out) {
   } else if (out.WriteI32(static_cast<int32_t>(joints.Size()))) {
     result = 0;
     for (const dJointID* j = joints.Begin(); result == 0 && j != joints.End(); ++j) {
-      result = SaveJoint(w, out, FieldsOf(order, *j));
+      result = SaveJoint(w, out, FieldsOf(w, order, *j));
     }
   }
   joints.FreeBuffer();
@@ -528,7 +548,7 @@ bool JoinFitsGroups(const world& w, const game_object* a, const game_object* b) 
 bool BodyJointsFit(const world& w, dBodyID body) {
   for (int i = 0; i < dBodyGetNumJoints(body); ++i) {
     const dJointID j = dBodyGetJoint(body, i);
-    if (IsLink(j) && LinkFault(w, FieldsOf(j)) != nullptr) return false;
+    if (IsLink(j) && LinkFault(w, FieldsOf(w, j)) != nullptr) return false;
   }
   return true;
 }

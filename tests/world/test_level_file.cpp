@@ -246,6 +246,7 @@ TEST_F(LevelFileTest, BrokenLevelsFailAndLeaveAWorldThatSteps) {
       {"scale 1e30", base + 84, Bits(1e30f), 255},
       {"negative scale", base + 84, Bits(-1.0f), 255},
       {"box min above max", box + 12, Bits(-1.0f), 255},
+      {"box a denormal wide", box + 12, Bits(1e-41f), 255},
       {"box corner at 1e6", box + 16, Bits(1e6f), 255},
       {"box of a thousand units", box + 12, Bits(1000.0f), 0},
       {"singular view", view, 0, 255},
@@ -487,9 +488,26 @@ TEST_F(LevelFileTest, TheWriterRefusesWhatTheReaderRefusesAndSaysWhy) {
        },
        nullptr},
       {"empty world box", [](world& w, game_object*, game_object*) { w.Box[3] = w.Box[0]; }, "box"},
+      {"world box a hundredth wide", [](world& w, game_object*, game_object*) { w.Box[3] = w.Box[0] + 0.001f; }, "box"},
+      {"ball joints on the edge of reach",
+       [](world& w, game_object*, game_object*) {
+         w.Box[0] = 6.4f;  // the reach begins at x 0 exactly, where floats lie densest
+         w.Box[3] = 2.0f * w.Box[0];
+         float edge = static_cast<float>(double{w.Box[0]} - (double{w.Box[3]} - w.Box[0]));
+         while (!w.InReach(edge, 5.0, kPlayPlaneZ)) edge = std::nextafter(edge, 1.0f);
+         for (int i = 0; i < 8; ++i) {
+           const float x = edge + 0.05f * static_cast<float>(i + 1);
+           game_object* turned = PlaceObject(w, 0x111, x, 6.0f, kPlayPlaneZ, 0.3f * static_cast<float>(i));
+           JoinBall(w, turned, nullptr, edge, 5.0f + 0.37f * static_cast<float>(i));
+         }
+       },
+       nullptr},
   };
+  float box[6];
+  std::memcpy(box, World->Box, sizeof box);
   for (const limit_case& c : cases) {
     SCOPED_TRACE(c.Name);
+    std::memcpy(World->Box, box, sizeof box);
     BeginLevel(*World, false, 1);
     game_object* b = PlaceObject(*World, 0x111, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
     game_object* o = PlaceObject(*World, 0x111, 6.0f, 6.0f, kPlayPlaneZ, 0.0f);
