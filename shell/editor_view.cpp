@@ -13,7 +13,6 @@
 #include "shell/menu_parts.h"
 #include "shell/screens.h"
 #include "shell/world_view.h"
-#include "world/composite_geom.h"
 #include "world/game.h"
 #include "world/game_object.h"
 #include "world/object_handles.h"
