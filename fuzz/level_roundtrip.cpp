@@ -192,30 +192,33 @@ std::vector<const game_object*> ListOrder(const world& w) {
 
 bool Near(float a, float b) { return std::fabs(a - b) <= 1e-3f + 1e-5f * std::fabs(a); }
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
+void Check(bool ok, const char* what = "the reloaded level differs") {
+  if (ok) return;
+  std::fprintf(stderr, "%s\n", what);
+  __builtin_trap();
 }
 
 // The reloaded world holds what was saved.
 void Compare(const world& edited, const world& loaded) {
   const std::vector<const game_object*> before = SavedOrder(edited);
   const std::vector<const game_object*> after = ListOrder(loaded);
-  Check(before.size() == after.size());
+  Check(before.size() == after.size(), "object counts differ");
   for (size_t i = 0; i < before.size(); ++i) {
     const game_object& a = *before[i];
     const game_object& b = *after[i];
-    Check(a.Template->KindId == b.Template->KindId && a.GetType() == b.GetType());
-    Check((a.Body != nullptr) == (b.Body != nullptr) && (a.Geom != nullptr) == (b.Geom != nullptr));
+    Check(a.Template->KindId == b.Template->KindId && a.GetType() == b.GetType(), "kinds differ");
+    Check((a.Body != nullptr) == (b.Body != nullptr) && (a.Geom != nullptr) == (b.Geom != nullptr), "parts differ");
     for (int k = 0; k < 3; ++k) {
-      Check(static_cast<float>(a.GetPosition()[k]) == static_cast<float>(b.GetPosition()[k]));
+      Check(static_cast<float>(a.GetPosition()[k]) == static_cast<float>(b.GetPosition()[k]), "positions differ");
     }
-    Check(a.Scale == b.Scale && a.Colour == b.Colour);
+    Check(a.Scale == b.Scale && a.Colour == b.Colour, "scales or colours differ");
   }
   const std::vector<joint_view> ja = JointsOf(before);
   const std::vector<joint_view> jb = JointsOf(after);
-  Check(ja.size() == jb.size());
+  Check(ja.size() == jb.size(), "joint counts differ");
   for (size_t i = 0; i < ja.size(); ++i) {
-    Check(ja[i].Index[0] == jb[i].Index[0] && ja[i].Index[1] == jb[i].Index[1] && ja[i].Type == jb[i].Type);
+    Check(ja[i].Index[0] == jb[i].Index[0] && ja[i].Index[1] == jb[i].Index[1] && ja[i].Type == jb[i].Type,
+          "joints join other bodies");
   }
   // Anchors as a set within rounding: joints of the same bodies may come in either order.
   for (const joint_view& a : ja) {
@@ -225,7 +228,7 @@ void Compare(const world& edited, const world& loaded) {
           found || (a.Index[0] == b.Index[0] && a.Index[1] == b.Index[1] && a.Type == b.Type &&
                     Near(a.Anchor[0], b.Anchor[0]) && Near(a.Anchor[1], b.Anchor[1]) && Near(a.Anchor[2], b.Anchor[2]));
     }
-    Check(found);
+    Check(found, "joint anchors differ");
   }
 }
 
@@ -256,7 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
       game loaded;
       memory_reader back(out.Bytes.Begin(), static_cast<uint32_t>(out.Bytes.Size()));
-      Check(LoadLevel(*loaded.World, back) == 0);
+      Check(LoadLevel(*loaded.World, back) == 0, "the saved level does not load");
       Compare(*edited.World, *loaded.World);
     }
   }

@@ -29,6 +29,35 @@ base_fields StoredFields(const game_object& o) {
   return f;
 }
 
+// A turn the reader accepts may lie a little off a true rotation (a matrix
+// of floats from elsewhere); the physics keeps a body's matrix as it is
+// given, so a joint on that body would not hold its anchor. Such a turn is
+// rebuilt as the rotation it stands for; the game's own, true to float
+// precision, stay exactly as stored.
+void TrueTurn(float r[12]) {
+  const double c = r[0], s = r[4];
+  const double tol = 1e-6;
+  if (std::fabs(c * c + s * s - 1) < tol && std::fabs(r[5] - c) < tol && std::fabs(r[1] + s) < tol &&
+      std::fabs(r[10] - 1.0) < tol && std::fabs(r[2]) < tol && std::fabs(r[6]) < tol && std::fabs(r[8]) < tol &&
+      std::fabs(r[9]) < tol) {
+    return;
+  }
+  const double a = std::atan2(s, c);
+  const float turn[12] = {static_cast<float>(std::cos(a)),
+                          static_cast<float>(-std::sin(a)),
+                          0,
+                          0,
+                          static_cast<float>(std::sin(a)),
+                          static_cast<float>(std::cos(a)),
+                          0,
+                          0,
+                          0,
+                          0,
+                          1,
+                          0};
+  for (int i = 0; i < 12; ++i) r[i] = turn[i];
+}
+
 const dReal kNoPosition[4] = {0, 0, 0, 0};
 const dReal kNoRotation[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
@@ -279,6 +308,7 @@ uint8_t game_object::Load(record_reader& in) {
   // Classes rely on the parts their template promises.
   if ((f.HasBody && Body == nullptr) || (f.HasGeom && Geom == nullptr)) return 255;
   SetPosition(f.Position[0], f.Position[1], f.Position[2]);
+  TrueTurn(f.Rotation);
   dMatrix3 rotation;
   for (int i = 0; i < 12; ++i) rotation[i] = (i & 3) == 3 ? 0 : f.Rotation[i];
   SetRotation(rotation);

@@ -530,3 +530,32 @@ TEST_F(LevelFileTest, TheWriterRefusesWhatTheReaderRefusesAndSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A turn a little off a true rotation, as the reader accepts it, would skew
+// the body: a hinge on it would not hold its anchor, and the next save would
+// store another one.
+TEST_F(LevelFileTest, ASkewedTurnComesBackTrueAndItsHingeKeepsItsAnchor) {
+  BeginLevel(*World, false, 1);
+  game_object* a = PlaceObject(*World, 0x111, 3.0f, -0.5f, kPlayPlaneZ, 0.0f);
+  game_object* b = PlaceObject(*World, 0x118, 4.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  ASSERT_TRUE(JoinHinge(*World, a, b, 3.5f, 6.0f, -1, 1, 0.3f, 1000));
+  std::vector<uint8_t> bytes = SaveToBytes(*World);
+  const size_t rotation = 4 + 208 + 8 + 300 + 4 + 4 + 24;  // the first brick's, after the walls
+  const float skewed[2][2] = {{0.955291321f, -0.295666185f}, {0.295520216f, 0.955336511f}};
+  std::memcpy(bytes.data() + rotation, skewed[0], 8);
+  std::memcpy(bytes.data() + rotation + 16, skewed[1], 8);
+  game g;
+  ASSERT_EQ(LoadFromBytes(*g.World, bytes), 0);
+  const game_object* turned = g.World->Objects.Back()->Prev;
+  const dReal* r = turned->GetRotation();
+  EXPECT_NEAR(r[0] * r[0] + r[4] * r[4], 1.0, 1e-6);
+  EXPECT_NEAR(r[1], -r[4], 1e-6);
+  dVector3 anchor;
+  dJointGetHingeAnchor(dBodyGetJoint(turned->Body, 0), anchor);
+  EXPECT_NEAR(anchor[0], 3.5, 1e-5);
+  EXPECT_NEAR(anchor[1], 6.0, 1e-5);
+}
+
+}  // namespace
