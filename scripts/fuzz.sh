@@ -67,7 +67,7 @@ EOF
 # The folders of real files that a target reads.
 real_seeds() {
   case $1 in
-    level | world_records) echo levels ;;
+    level | world_records | level_roundtrip) echo levels ;;
     level_list) echo level_lists ;;
     package | episode_package) echo packages ;;
     image | picture_uses) echo pictures ;;

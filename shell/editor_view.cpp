@@ -13,7 +13,6 @@
 #include "shell/menu_parts.h"
 #include "shell/screens.h"
 #include "shell/world_view.h"
-#include "world/composite_geom.h"
 #include "world/game.h"
 #include "world/game_object.h"
 #include "world/object_handles.h"
@@ -81,6 +80,21 @@ const palette_page kPages[EDITOR_LAST_PAGE + 1] = {
     Page(kHardBricks), Page(kBoxesAndCraft),  Page(kPlanetsAndAsteroids),
     Page(kFog),        Page(kStarsAndFlares), Page(kBigStars),
 };
+
+}  // namespace
+
+uint32_t PaletteKindAt(uint32_t n) {
+  uint32_t total = 0;
+  for (const palette_page& p : kPages) total += p.Count;
+  n %= total;
+  for (const palette_page& p : kPages) {
+    if (n < p.Count) return p.Kinds[n];
+    n -= p.Count;
+  }
+  return 0;
+}
+
+namespace {
 
 widget_system& Widgets() { return g_game_system->Widgets; }
 game* Game() { return g_game_shell ? g_game_shell->Game : nullptr; }
@@ -220,12 +234,6 @@ game_object* PickInEditor(int32_t x, int32_t y) {
   return static_cast<world_view_widget*>(w)->Pick(x, y);
 }
 
-bool CanMakeStatic(const game_object* o) { return o && o->Body && o->Geom && !IsComposite(o->Geom); }
-
-bool CanRestoreBody(const game_object* o) {
-  return o && !o->Body && o->Geom && !IsComposite(o->Geom) && o->Template && o->Template->HasBody();
-}
-
 editor_view* FindEditorView() {
   if (!g_game_system) return nullptr;
   widget* root = g_game_system->Widgets.Find(SCREEN_EDITOR);
@@ -256,7 +264,7 @@ int32_t editor_view::SetMode(int32_t mode) {
       if (g && g->World) {
         const input_system& in = g_game_system->Input;
         const vector3 at = ScreenToWorld(*g->World, static_cast<float>(in.CursorX), static_cast<float>(in.CursorY));
-        placed = g->World->Spawn(g->World->Templates.Find(PlaceKind), at.X, at.Y, kPlayPlaneZ, 0);
+        placed = EditorPlace(*g->World, PlaceKind, at.X, at.Y);
       }
       Selected = placed ? placed->Handle : 0;
       return 0;

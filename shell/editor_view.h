@@ -11,6 +11,8 @@
 // one lasts no button, palette or dialog can be clicked.
 #include <cstdint>
 
+#include "shell/editor_tools.h"
+
 class game;
 class game_object;
 class widget;
@@ -83,17 +85,15 @@ class editor_view {
   int32_t RotationAccumulator = 0;  // mouse units gathered and not yet turned
 };
 
+// The n-th kind the palette offers, counted over its pages in button order
+// (n is taken modulo their number).
+uint32_t PaletteKindAt(uint32_t n);
+
 // The editor view of the open editor screen, or null.
 editor_view* FindEditorView();
 
 // The object under screen point (x, y) in the editor's world view, or null.
 game_object* PickInEditor(int32_t x, int32_t y);
-
-// Whether the editor offers to make the object static (it has a body and a
-// plain geom) or to give a static object its body back (a plain geom without
-// the body its template has).
-bool CanMakeStatic(const game_object* o);
-bool CanRestoreBody(const game_object* o);
 
 // Loads the level file `name` (no package) into `g` only once a scratch game
 // has read the whole file without error, so that a broken file leaves the

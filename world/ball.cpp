@@ -132,7 +132,19 @@ intptr_t ball::OnContact(game_object* other) {
   return 0;
 }
 
+namespace {
+
+const char* BallFieldsFault(float speed, int32_t kind, int32_t satellites) {
+  if (!InRecordRange(speed, 0.0f, kMaxRecordSpeed)) return "its speed lies outside 0 to 100";
+  if (!ValidKind(kind)) return "its ball kind is unknown";
+  if (satellites < 0 || satellites > ball::kMaxSatellites) return "its satellites lie outside 0 to 3";
+  return nullptr;
+}
+
+}  // namespace
+
 uint8_t ball::Save(record_writer& out) const {
+  if (const char* why = BallFieldsFault(Speed, Kind, Satellites)) return RefuseToSave(*this, why);
   if (!out.WriteU32(1) || game_object::Save(out) != 0) return 255;
   return out.WriteF32(Speed) && out.WriteI32(Kind) && out.WriteI32(Satellites) ? 0 : 255;
 }
@@ -145,10 +157,7 @@ uint8_t ball::Load(record_reader& in) {
   float speed = 0;
   int32_t kind = 0, satellites = 0;
   if (!in.ReadF32(&speed) || !in.ReadI32(&kind) || !in.ReadI32(&satellites)) return 255;
-  if (!InRecordRange(speed, 0.0f, kMaxRecordSpeed) || !ValidKind(kind) || satellites < 0 ||
-      satellites > kMaxSatellites) {
-    return 255;
-  }
+  if (BallFieldsFault(speed, kind, satellites) != nullptr) return 255;
   Speed = speed;
   Kind = kind;
   Satellites = satellites;

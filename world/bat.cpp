@@ -202,7 +202,29 @@ int32_t bat::Draw(sprite& target, float x, float y, float angle) {
   return 0;
 }
 
+namespace {
+
+// The bat's own fields a level may hold: one of the two types, targets the
+// bat can steer to, a size and weapons of the tables, one of the two mounts.
+// The tilt is clamped where it is used.
+const char* BatFieldsFault(const world* w, uint32_t type, float tx, float ty, float tilt, int32_t size,
+                           int32_t weapon_a, int32_t weapon_b, int32_t next_mount) {
+  if (type > BAT_FLAT) return "its bat type is unknown";
+  if (w == nullptr || !w->InReach(tx, ty, kPlayPlaneZ)) return "its target lies beyond the world's reach";
+  if (!std::isfinite(tilt)) return "its tilt is not finite";
+  if (size < kBatMinSize || size > kBatMaxSize) return "its size level lies outside -2 to 2";
+  if (!ValidWeapon(weapon_a) || !ValidWeapon(weapon_b)) return "a weapon is unknown";
+  if (next_mount != 0 && next_mount != 1) return "its next mount is neither 0 nor 1";
+  return nullptr;
+}
+
+}  // namespace
+
 uint8_t bat::Save(record_writer& out) const {
+  if (const char* why =
+          BatFieldsFault(World, BatType, TargetX, TargetY, TiltTarget, SizeLevel, WeaponA, WeaponB, NextMount)) {
+    return RefuseToSave(*this, why);
+  }
   if (!out.WriteU32(1) || game_object::Save(out) != 0) return 255;
   const bool ok = out.WriteU32(BatType) && out.WriteF32(TargetX) && out.WriteF32(TargetY) && out.WriteF32(TiltTarget) &&
                   out.WriteU8(Magnet) && out.WriteI32(MagnetCooldown) && out.WriteI32(SizeLevel) &&
@@ -227,12 +249,7 @@ uint8_t bat::Load(record_reader& in) {
   for (int32_t& x : v) {
     if (!in.ReadI32(&x)) return 255;
   }
-  // The targets are points the bat steers to; the tilt is clamped where it is used.
-  const bool targets_in_reach = World != nullptr && World->InReach(tx, ty, kPlayPlaneZ);
-  if (type > BAT_FLAT || !targets_in_reach || !std::isfinite(tilt) || v[1] < kBatMinSize || v[1] > kBatMaxSize ||
-      !ValidWeapon(v[2]) || !ValidWeapon(v[4]) || (v[6] != 0 && v[6] != 1)) {
-    return 255;
-  }
+  if (BatFieldsFault(World, type, tx, ty, tilt, v[1], v[2], v[4], v[6]) != nullptr) return 255;
   BatType = type;
   TargetX = tx;
   TargetY = ty;

@@ -112,7 +112,16 @@ void brick::Break() {
   AddGameScore(World, points);
 }
 
+// A stored damage picks the picture; the breaking hit may overshoot by any amount
+// only while the brick fades, which a saved level can hold.
+const char* brick::DamageFault(int32_t damage, int32_t state) const {
+  if (damage < 0 || (damage > HitPoints() && state != STATE_DYING))
+    return "its damage lies outside 0 to its hit points";
+  return nullptr;
+}
+
 uint8_t brick::Save(record_writer& out) const {
+  if (const char* why = DamageFault(Damage, State)) return RefuseToSave(*this, why);
   if (!out.WriteU32(1) || game_object::Save(out) != 0) return 255;
   return out.WriteI32(Damage) ? 0 : 255;
 }
@@ -124,9 +133,7 @@ uint8_t brick::LoadBrickRecord(record_reader& in) {
   if (game_object::Load(in) != 0) return 255;
   int32_t damage = 0;
   if (!in.ReadI32(&damage)) return 255;
-  // A stored damage picks the picture; the breaking hit may overshoot by any amount
-  // only while the brick fades, which a saved level can hold.
-  if (damage < 0 || (damage > HitPoints() && State != STATE_DYING)) return 255;
+  if (DamageFault(damage, State) != nullptr) return 255;
   Damage = damage;
   return 0;
 }
@@ -209,7 +216,14 @@ intptr_t moving_brick::OnMessage(int32_t message, intptr_t p1, intptr_t p2) {
   return brick::OnMessage(message, p1, p2);
 }
 
+namespace {
+
+bool PatrolSpeedFits(float speed) { return InRecordRange(speed, -kMaxRecordSpeed, kMaxRecordSpeed); }
+
+}  // namespace
+
 uint8_t moving_brick::Save(record_writer& out) const {
+  if (!PatrolSpeedFits(Speed)) return RefuseToSave(*this, "its speed lies outside -100 to 100");
   if (!out.WriteU32(1) || brick::Save(out) != 0) return 255;
   return out.WriteF32(Speed) ? 0 : 255;
 }
@@ -220,7 +234,7 @@ uint8_t moving_brick::Load(record_reader& in) {
   if (version != 1) return 6;
   if (LoadBrickRecord(in) != 0) return 255;
   float speed = 0;
-  if (!in.ReadF32(&speed) || !InRecordRange(speed, -kMaxRecordSpeed, kMaxRecordSpeed)) return 255;
+  if (!in.ReadF32(&speed) || !PatrolSpeedFits(speed)) return 255;
   Speed = speed;
   return 0;
 }

@@ -30,6 +30,8 @@ class brick : public game_object {
  protected:
   // The brick record without its own version word's caller: the base record and Damage.
   uint8_t LoadBrickRecord(record_reader& in);
+  // Null when a level may hold `damage` for this brick in `state`, else why not.
+  const char* DamageFault(int32_t damage, int32_t state) const;
   void CopyBrickFields(brick& to) const { to.Damage = Damage; }
   // Dying from tick 0: the brick swells to 1.2 and fades out over 30 ticks,
   // colliding until it is removed.

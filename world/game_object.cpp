@@ -12,25 +12,51 @@ namespace {
 
 bool Finite(double v) { return std::isfinite(v); }
 
-// A stored rotation must be a turn about z: anything else would tip bodies
-// out of the play plane, and a half turn about x or y leaves the plane pass
-// with a zero quaternion.
-bool IsTurnAboutZ(const float r[12]) {
-  for (int i = 0; i < 12; ++i) {
-    if ((i & 3) != 3 && !Finite(r[i])) return false;
-  }
-  const float tol = 1e-3f;
-  const float c = r[0], s = r[4];
-  return std::fabs(c * c + s * s - 1.0f) < tol && std::fabs(r[5] - c) < tol && std::fabs(r[1] + s) < tol &&
-         std::fabs(r[10] - 1.0f) < tol && std::fabs(r[2]) < tol && std::fabs(r[6]) < tol && std::fabs(r[8]) < tol &&
-         std::fabs(r[9]) < tol;
+// The base record's values of an object as its writer stores them.
+base_fields StoredFields(const game_object& o) {
+  base_fields f;
+  f.HasBody = o.Body != nullptr;
+  f.HasGeom = o.Geom != nullptr;
+  const dReal* p = o.GetPosition();
+  const dReal* r = o.GetRotation();
+  for (int i = 0; i < 3; ++i) f.Position[i] = static_cast<float>(p[i]);
+  for (int i = 0; i < 12; ++i) f.Rotation[i] = (i & 3) == 3 ? 0.0f : static_cast<float>(r[i]);
+  f.State = o.State;
+  f.Image = o.Image;
+  f.Colour = o.Colour;
+  f.Scale = o.Scale;
+  f.Tick = o.Tick;
+  return f;
 }
 
-// Ticks a level may store: every class counts its tick up by one or two per
-// step, which from here on stays clear of the int32 limit for about 248 days.
-constexpr int32_t kMaxStoredTick = int32_t{1} << 30;
-bool SaneTick(int32_t tick) { return tick >= -kMaxStoredTick && tick <= kMaxStoredTick; }
-bool SaneScale(float scale) { return InRecordRange(scale, 0.0f, kMaxRecordScale); }
+// A turn the reader accepts may lie a little off a true rotation (a matrix
+// of floats from elsewhere); the physics keeps a body's matrix as it is
+// given, so a joint on that body would not hold its anchor. Such a turn is
+// rebuilt as the rotation it stands for; the game's own, true to float
+// precision, stay exactly as stored.
+void TrueTurn(float r[12]) {
+  const double c = r[0], s = r[4];
+  const double tol = 1e-6;
+  if (std::fabs(c * c + s * s - 1) < tol && std::fabs(r[5] - c) < tol && std::fabs(r[1] + s) < tol &&
+      std::fabs(r[10] - 1.0) < tol && std::fabs(r[2]) < tol && std::fabs(r[6]) < tol && std::fabs(r[8]) < tol &&
+      std::fabs(r[9]) < tol) {
+    return;
+  }
+  const double a = std::atan2(s, c);
+  const float turn[12] = {static_cast<float>(std::cos(a)),
+                          static_cast<float>(-std::sin(a)),
+                          0,
+                          0,
+                          static_cast<float>(std::sin(a)),
+                          static_cast<float>(std::cos(a)),
+                          0,
+                          0,
+                          0,
+                          0,
+                          1,
+                          0};
+  for (int i = 0; i < 12; ++i) r[i] = turn[i];
+}
 
 const dReal kNoPosition[4] = {0, 0, 0, 0};
 const dReal kNoRotation[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
@@ -236,16 +262,18 @@ intptr_t game_object::OnMessage(int32_t message, intptr_t, intptr_t) {
 }
 
 uint8_t game_object::Save(record_writer& out) const {
-  const dReal* p = GetPosition();
-  const dReal* r = GetRotation();
-  // The body and geom words only say whether there is one.
-  bool ok = out.WriteU32(1) && out.WriteU32(Body != nullptr ? 1 : 0) && out.WriteU32(Geom != nullptr ? 1 : 0);
-  for (int i = 0; ok && i < 3; ++i) ok = out.WriteF32(static_cast<float>(p[i]));
-  for (int i = 0; ok && i < 12; ++i) {
-    ok = out.WriteF32((i & 3) == 3 ? 0.0f : static_cast<float>(r[i]));
+  // Nothing is written that the reader would refuse.
+  const base_fields f = StoredFields(*this);
+  if (const char* why = BaseFieldsFault(f, Template, World)) return RefuseToSave(*this, why);
+  for (const key_frame& k : Keys) {
+    if (const char* why = KeyFault(k)) return RefuseToSave(*this, why);
   }
-  ok = ok && out.WriteI32(State) && out.WriteI32(Image) && out.WriteU32(Colour) && out.WriteF32(Scale) &&
-       out.WriteI32(Tick) && out.WriteU32(static_cast<uint32_t>(Keys.Size()));
+  // The body and geom words only say whether there is one.
+  bool ok = out.WriteU32(1) && out.WriteU32(f.HasBody ? 1 : 0) && out.WriteU32(f.HasGeom ? 1 : 0);
+  for (int i = 0; ok && i < 3; ++i) ok = out.WriteF32(f.Position[i]);
+  for (int i = 0; ok && i < 12; ++i) ok = out.WriteF32(f.Rotation[i]);
+  ok = ok && out.WriteI32(f.State) && out.WriteI32(f.Image) && out.WriteU32(f.Colour) && out.WriteF32(f.Scale) &&
+       out.WriteI32(f.Tick) && out.WriteU32(static_cast<uint32_t>(Keys.Size()));
   for (const key_frame* k = Keys.Begin(); ok && k != Keys.End(); ++k) {
     ok = out.WriteU32(k->Colour) && out.WriteF32(k->Scale) && out.WriteI32(k->Tick);
   }
@@ -260,49 +288,42 @@ uint8_t game_object::Load(record_reader& in) {
   if (version != 1) return 6;
   uint32_t has_body = 0, has_geom = 0;
   if (!in.ReadU32(&has_body) || !in.ReadU32(&has_geom)) return 255;
-  // Files the game writes agree with the template, but for one form: an
-  // object the level editor made static keeps its geom and has lost its
-  // body. Classes rely on nothing else.
-  if (Template == nullptr || (has_geom != 0) != Template->HasGeom()) return 255;
-  const bool made_static = has_body == 0 && has_geom != 0 && Template->HasBody();
-  if ((has_body != 0) != Template->HasBody() && !made_static) return 255;
-  if (has_body != 0) CreateBody();
-  if (has_geom != 0) CreateGeom();
-  // Classes rely on the parts their template promises.
-  if ((has_body != 0 && Body == nullptr) || (has_geom != 0 && Geom == nullptr)) return 255;
-  float p[3], r[12];
-  for (float& v : p) {
+  base_fields f;
+  f.HasBody = has_body != 0;
+  f.HasGeom = has_geom != 0;
+  for (float& v : f.Position) {
     if (!in.ReadF32(&v)) return 255;
   }
-  if (World == nullptr || !World->InReach(p[0], p[1], p[2])) return 255;
-  for (float& v : r) {
+  for (float& v : f.Rotation) {
     if (!in.ReadF32(&v)) return 255;
   }
-  if (!IsTurnAboutZ(r)) return 255;
-  SetPosition(p[0], p[1], p[2]);
-  dMatrix3 rotation;
-  for (int i = 0; i < 12; ++i) rotation[i] = (i & 3) == 3 ? 0 : r[i];
-  SetRotation(rotation);
-  int32_t state = 0, image = 0, tick = 0;
-  uint32_t colour = 0, count = 0;
-  float scale = 0;
-  if (!in.ReadI32(&state) || !in.ReadI32(&image) || !in.ReadU32(&colour) || !in.ReadF32(&scale) || !in.ReadI32(&tick) ||
-      !in.ReadU32(&count)) {
+  uint32_t count = 0;
+  if (!in.ReadI32(&f.State) || !in.ReadI32(&f.Image) || !in.ReadU32(&f.Colour) || !in.ReadF32(&f.Scale) ||
+      !in.ReadI32(&f.Tick) || !in.ReadU32(&count)) {
     return 255;
   }
-  if (image < 0 || image >= kImageCount || !SaneScale(scale) || !SaneTick(tick)) return 255;
-  State = state;
-  Image = image;
-  Colour = colour;
-  Scale = scale;
-  Tick = tick;
+  if (BaseFieldsFault(f, Template, World) != nullptr) return 255;
+  if (f.HasBody) CreateBody();
+  if (f.HasGeom) CreateGeom();
+  // Classes rely on the parts their template promises.
+  if ((f.HasBody && Body == nullptr) || (f.HasGeom && Geom == nullptr)) return 255;
+  SetPosition(f.Position[0], f.Position[1], f.Position[2]);
+  TrueTurn(f.Rotation);
+  dMatrix3 rotation;
+  for (int i = 0; i < 12; ++i) rotation[i] = (i & 3) == 3 ? 0 : f.Rotation[i];
+  SetRotation(rotation);
+  State = f.State;
+  Image = f.Image;
+  Colour = f.Colour;
+  Scale = f.Scale;
+  Tick = f.Tick;
   Keys.Clear();
   if (count > in.Remaining() / 12) return 255;
   if (!Keys.Reserve(count)) return 255;
   for (uint32_t i = 0; i < count; ++i) {
     key_frame k;
     if (!in.ReadU32(&k.Colour) || !in.ReadF32(&k.Scale) || !in.ReadI32(&k.Tick)) return 255;
-    if (!SaneScale(k.Scale) || !SaneTick(k.Tick)) return 255;
+    if (KeyFault(k) != nullptr) return 255;
     Keys.PushBack(k);
   }
   return 0;

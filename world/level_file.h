@@ -15,10 +15,14 @@
 // measured from the box the file itself gives), the box and camera within
 // the bounds of level_file.cpp, other values within those of record_limits.h:
 // nothing a level holds can drive the physics into values it aborts on.
+// Writers refuse what readers refuse, by the same checks, and log why.
 #include <cstdint>
+
+#include <ode/ode.h>
 
 #include "world/record_io.h"
 
+class game_object;
 class world;
 
 // The world section: 0, or 255 at the first failed write.
@@ -26,15 +30,31 @@ uint8_t SaveWorld(const world& w, record_writer& out);
 // 0; 6 for its own section version; 255 for anything else. Keeps the
 // templates, the contact group and the camera target.
 uint8_t LoadWorld(world& w, record_reader& in);
-// The objects section with the joints between bodies: 0 or 255 (also when a
-// group of bodies connected through joints holds more than a level may:
-// such a level would not load back).
+// The objects section with the joints between bodies: 0 or 255, with a log
+// line, for any value the reader would refuse (among them more than
+// kMaxJointsPerGroup joints on one group of bodies connected through joints).
+// A joint on the first object's body would come back joined to the static
+// environment (index 0): then an object without a body is stored first
+// (ObjectSavedFirst), and when there is none the save is refused.
 uint8_t SaveWorldObjects(const world& w, record_writer& out);
 // Empties the world and recreates its physics world first, then reads the
 // objects (not started) and the joints: 0; 6 for its own version; 255 for any
 // other failure (the objects read so far stay), among them more than 64
 // joints on one group of bodies connected through joints.
 uint8_t LoadWorldObjects(world& w, record_reader& in);
+
+// The object the writer stores first in place of the list's first, since
+// joints on the first one's body would not come back; null when the list's
+// order is stored as it stands (or when no object can go first).
+const game_object* ObjectSavedFirst(const world& w);
+// Whether one more joint between the bodies of `a` and `b` (null or bodiless:
+// the static environment) keeps every group of bodies connected through
+// joints within kMaxJointsPerGroup, as the reader counts them.
+bool JoinFitsGroups(const world& w, const game_object* a, const game_object* b);
+
+// Whether every ball joint and hinge on `body` has values a level may hold
+// (its anchor within reach, a hinge's axis and stops), as the writer checks them.
+bool BodyJointsFit(const world& w, dBodyID body);
 
 // A whole level (file version word and world section): 0 or 255.
 uint8_t SaveLevel(const world& w, record_writer& out);

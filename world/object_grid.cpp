@@ -4,6 +4,7 @@
 
 #include "world/game_object.h"
 #include "world/record_io.h"
+#include "world/record_limits.h"
 
 namespace {
 
@@ -133,7 +134,26 @@ int32_t object_grid::Query(query_box& box, object_vector& result) const {
   return 0;
 }
 
+namespace {
+
+// A grid record a level may hold: cells finite and of some size, at most
+// kMaxCells of them.
+bool GridRecordFits(const float cell[3], const float origin[3], const float extent[3], const int32_t counts[3]) {
+  int64_t total = 1;
+  for (int a = 0; a < 3; ++a) {
+    if (!Finite(cell[a]) || !(cell[a] > 0) || !Finite(origin[a]) || !Finite(extent[a])) return false;
+    if (counts[a] < 1 || counts[a] > object_grid::kMaxCells) return false;
+    total *= counts[a];
+    if (total > object_grid::kMaxCells) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 uint8_t object_grid::Save(record_writer& out) const {
+  if (!GridRecordFits(CellSize, Origin, Extent, Counts))
+    return RefuseToSave("the grid", "its cells do not fit a level");
   bool ok = out.WriteU32(1);
   for (int a = 0; ok && a < 3; ++a) ok = out.WriteF32(CellSize[a]);
   for (int a = 0; ok && a < 3; ++a) ok = out.WriteF32(Origin[a]);
@@ -157,14 +177,8 @@ uint8_t object_grid::Load(record_reader& in) {
   for (int a = 0; ok && a < 3; ++a) ok = in.ReadI32(&counts[a]);
   if (!ok) return 255;
   // Check the record before anything of the old grid is given up.
-  int64_t total = 1;
-  for (int a = 0; a < 3; ++a) {
-    if (!Finite(cell[a]) || !(cell[a] > 0) || !Finite(origin[a]) || !Finite(extent[a])) return 255;
-    if (counts[a] < 1 || counts[a] > kMaxCells) return 255;
-    total *= counts[a];
-    if (total > kMaxCells) return 255;
-  }
-  grid_cell* const cells = NewCells(total);
+  if (!GridRecordFits(cell, origin, extent, counts)) return 255;
+  grid_cell* const cells = NewCells(int64_t{counts[0]} * counts[1] * counts[2]);
   if (cells == nullptr) return 255;
   FreeCells();
   Cells = cells;

@@ -9,6 +9,8 @@
 #include "world/level_builder.h"
 #include "world/level_dump.h"
 #include "world/object_handles.h"
+#include "world/record_limits.h"
+#include "world/spawn_effects.h"
 #include "world_fixture.h"
 
 namespace {
@@ -123,21 +125,41 @@ TEST_F(LevelFileTest, PendulumHangsWhereItStandsAndKeepsItsJointThroughALoad) {
   EXPECT_NEAR(anchor[0], 5.18, 1e-4);
 }
 
-TEST_F(LevelFileTest, JointOfTheFirstObjectComesBackAsTheStaticEnvironment) {
-  // No walls: the pendulum is object 0, so its joint is stored as 0 and 0.
+// A joint on the first object's body is stored with index 0, which reads
+// back as the static environment. A designer who deleted the left wall must
+// not lose the joints of the object that came first in its place.
+TEST_F(LevelFileTest, JointsOfTheFirstObjectAreNeverSavedAsTheStaticEnvironment) {
   World->ClearObjects();
-  game_object* p = PlaceObject(*World, 0x116, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
-  ASSERT_NE(p, nullptr);
-  PlaceObject(*World, 0x111, 7.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  game_object* p = PlaceObject(*World, 0x116, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);  // pendulum, first
+  game_object* b = PlaceObject(*World, 0x111, 7.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  ASSERT_TRUE(JoinHinge(*World, p, b, 6.0f, 6.0f, -1, 1, 0.3f, 1000));
+  game_object* wall = World->Spawn(World->Templates.Find(0x1002), 6.4f, 5.12f, 10.0f, 0);
+  ASSERT_NE(wall, nullptr);
+  EXPECT_EQ(ObjectSavedFirst(*World), wall);
   const std::vector<uint8_t> bytes = SaveToBytes(*World);
-  uint32_t indices[2] = {9, 9};
-  std::memcpy(indices, bytes.data() + bytes.size() - 28, 8);
-  EXPECT_EQ(indices[0], 0u);
-  EXPECT_EQ(indices[1], 0u);
+  uint32_t kind = 0;
+  std::memcpy(&kind, bytes.data() + 4 + 208 + 8, 4);
+  EXPECT_EQ(kind, 0x1002u) << "the wall goes first";
   game other;
   ASSERT_EQ(LoadFromBytes(*other.World, bytes), 0);
-  EXPECT_EQ(other.World->Objects.Count(), 2u);
-  for (int i = 0; i < 3; ++i) other.World->Step();
+  const game_object* q = other.World->Objects.Begin()->Next;
+  ASSERT_EQ(q->Template->KindId, 0x116u);
+  EXPECT_EQ(dBodyGetNumJoints(q->Body), 2) << "its hanging and its hinge";
+  EXPECT_EQ(dBodyGetNumJoints(q->Next->Body), 1);
+
+  // With no object without a body the save is refused and says why.
+  World->RemoveObject(wall);
+  memory_writer out;
+  EXPECT_EQ(SaveLevel(*World, out), 255);
+  ASSERT_NE(LastSaveRefusal(), nullptr);
+  EXPECT_NE(std::string(LastSaveRefusal()).find("first object"), std::string::npos);
+
+  // A file may still name index 0 on both sides: the joint joins nothing and is not made.
+  std::vector<uint8_t> crafted = bytes;
+  std::memset(crafted.data() + crafted.size() - 60, 0, 8);
+  game g;
+  ASSERT_EQ(LoadFromBytes(*g.World, crafted), 0);
+  EXPECT_EQ(dBodyGetNumJoints(g.World->Objects.Begin()->Next->Next->Body), 0);
 }
 
 TEST_F(LevelFileTest, SaveAndLoadThroughFilesReplacingTheOldOne) {
@@ -224,6 +246,7 @@ TEST_F(LevelFileTest, BrokenLevelsFailAndLeaveAWorldThatSteps) {
       {"scale 1e30", base + 84, Bits(1e30f), 255},
       {"negative scale", base + 84, Bits(-1.0f), 255},
       {"box min above max", box + 12, Bits(-1.0f), 255},
+      {"box a denormal wide", box + 12, Bits(1e-41f), 255},
       {"box corner at 1e6", box + 16, Bits(1e6f), 255},
       {"box of a thousand units", box + 12, Bits(1000.0f), 0},
       {"singular view", view, 0, 255},
@@ -401,6 +424,138 @@ TEST_F(LevelFileTest, BuiltLevelsAreTheSameBytesForTheSameSeed) {
   EXPECT_EQ(a, b);
   EXPECT_NE(build(*two.World, 6), a) << "another seed, another sky";
   EXPECT_EQ(CountKind(0x701), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The writer refuses, saying why, exactly the values the reader refuses; at
+// the limits themselves both accept.
+TEST_F(LevelFileTest, TheWriterRefusesWhatTheReaderRefusesAndSaysWhy) {
+  struct limit_case {
+    const char* Name;
+    void (*Break)(world& w, game_object* brick, game_object* other);
+    const char* Why;  // null: the save succeeds and loads back
+  };
+  const limit_case cases[] = {
+      {"star scale 150",
+       [](world& w, game_object*, game_object*) { PlaceObject(w, 0x701, 6.0f, 5.0f, 6.0f, 0.0f)->Scale = 150.0f; },
+       "scale"},
+      {"star scale 100",
+       [](world& w, game_object*, game_object*) { PlaceObject(w, 0x701, 6.0f, 5.0f, 6.0f, 0.0f)->Scale = 100.0f; },
+       nullptr},
+      {"key frame scale 200", [](world&, game_object* b, game_object*) { AppendKey(b, 0xFFFFFFFF, 200.0f, 5); },
+       "key frame"},
+      {"brick beyond reach", [](world&, game_object* b, game_object*) { b->SetPosition(40.0, 5.0, 3.84); }, "position"},
+      {"brick out of the box but in reach",
+       [](world&, game_object* b, game_object*) { b->SetPosition(20.0, 5.0, 3.84); }, nullptr},
+      {"image 9999", [](world&, game_object* b, game_object*) { b->Image = 9999; }, "image"},
+      {"damage -1", [](world&, game_object* b, game_object*) { static_cast<brick*>(b)->Damage = -1; }, "damage"},
+      {"hinge stop 5",
+       [](world& w, game_object* b, game_object* o) { JoinHinge(w, b, o, 5.5f, 6.0f, -1, 5, 0.3f, 1000); }, "stops"},
+      {"hinge stop pi",
+       [](world& w, game_object* b, game_object* o) {
+         JoinHinge(w, b, o, 5.5f, 6.0f, -3.1415927f, 3.1415927f, 0.3f, 1000);
+       },
+       nullptr},
+      {"hinge bounce 2",
+       [](world& w, game_object* b, game_object* o) { JoinHinge(w, b, o, 5.5f, 6.0f, -1, 1, 2, 1000); }, "bounce"},
+      {"ball joint anchored beyond reach",
+       [](world& w, game_object* b, game_object*) { JoinBall(w, b, nullptr, 60, 6); }, "anchor"},
+      {"ball speed 1000",
+       [](world& w, game_object*, game_object*) {
+         static_cast<ball*>(PlaceObject(w, 0x300, 6.0f, 3.0f, kPlayPlaneZ, 0.0f))->Speed = 1000.0f;
+       },
+       "speed"},
+      {"moving brick speed -1000",
+       [](world& w, game_object*, game_object*) {
+         static_cast<moving_brick*>(PlaceObject(w, 0x113, 8.0f, 6.5f, kPlayPlaneZ, 0.0f))->Speed = -1000.0f;
+       },
+       "speed"},
+      {"bat without its body",
+       [](world& w, game_object*, game_object*) {
+         game_object* bat_object = w.Spawn(w.Templates.Find(0x200), 6.4f, 1.7f, kPlayPlaneZ, BAT_FLAT);
+         bat_object->CreateGeom();  // the single box a loaded bat has
+         dGeomSetBody(bat_object->Geom, nullptr);
+         bat_object->DestroyBody();
+       },
+       "without its body"},
+      {"brick without its body",
+       [](world&, game_object* b, game_object*) {
+         dGeomSetBody(b->Geom, nullptr);
+         b->DestroyBody();
+       },
+       nullptr},
+      {"empty world box", [](world& w, game_object*, game_object*) { w.Box[3] = w.Box[0]; }, "box"},
+      {"world box a hundredth wide", [](world& w, game_object*, game_object*) { w.Box[3] = w.Box[0] + 0.001f; }, "box"},
+      {"ball joints on the edge of reach",
+       [](world& w, game_object*, game_object*) {
+         w.Box[0] = 6.4f;  // the reach begins at x 0 exactly, where floats lie densest
+         w.Box[3] = 2.0f * w.Box[0];
+         float edge = static_cast<float>(double{w.Box[0]} - (double{w.Box[3]} - w.Box[0]));
+         while (!w.InReach(edge, 5.0, kPlayPlaneZ)) edge = std::nextafter(edge, 1.0f);
+         for (int i = 0; i < 8; ++i) {
+           const float x = edge + 0.05f * static_cast<float>(i + 1);
+           game_object* turned = PlaceObject(w, 0x111, x, 6.0f, kPlayPlaneZ, 0.3f * static_cast<float>(i));
+           JoinBall(w, turned, nullptr, edge, 5.0f + 0.37f * static_cast<float>(i));
+         }
+       },
+       nullptr},
+  };
+  float box[6];
+  std::memcpy(box, World->Box, sizeof box);
+  for (const limit_case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::memcpy(World->Box, box, sizeof box);
+    BeginLevel(*World, false, 1);
+    game_object* b = PlaceObject(*World, 0x111, 5.0f, 6.0f, kPlayPlaneZ, 0.0f);
+    game_object* o = PlaceObject(*World, 0x111, 6.0f, 6.0f, kPlayPlaneZ, 0.0f);
+    c.Break(*World, b, o);
+    memory_writer out;
+    const uint8_t saved = SaveLevel(*World, out);
+    if (c.Why == nullptr) {
+      ASSERT_EQ(saved, 0) << (LastSaveRefusal() ? LastSaveRefusal() : "");
+      EXPECT_EQ(LastSaveRefusal(), nullptr);
+      memory_reader in(out.Bytes.Begin(), static_cast<uint32_t>(out.Bytes.Size()));
+      game g;
+      EXPECT_EQ(LoadLevel(*g.World, in), 0);
+      continue;
+    }
+    EXPECT_EQ(saved, 255);
+    ASSERT_NE(LastSaveRefusal(), nullptr);
+    EXPECT_NE(std::string(LastSaveRefusal()).find("Cannot save level"), std::string::npos);
+    EXPECT_NE(std::string(LastSaveRefusal()).find(c.Why), std::string::npos) << LastSaveRefusal();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A turn a little off a true rotation, as the reader accepts it, would skew
+// the body: a hinge on it would not hold its anchor, and the next save would
+// store another one.
+TEST_F(LevelFileTest, ASkewedTurnComesBackTrueAndItsHingeKeepsItsAnchor) {
+  BeginLevel(*World, false, 1);
+  game_object* a = PlaceObject(*World, 0x111, 3.0f, -0.5f, kPlayPlaneZ, 0.0f);
+  game_object* b = PlaceObject(*World, 0x118, 4.0f, 6.0f, kPlayPlaneZ, 0.0f);
+  ASSERT_TRUE(JoinHinge(*World, a, b, 3.5f, 6.0f, -1, 1, 0.3f, 1000));
+  std::vector<uint8_t> bytes = SaveToBytes(*World);
+  const size_t rotation = 4 + 208 + 8 + 300 + 4 + 4 + 24;  // the first brick's, after the walls
+  const float skewed[2][2] = {{0.955291321f, -0.295666185f}, {0.295520216f, 0.955336511f}};
+  std::memcpy(bytes.data() + rotation, skewed[0], 8);
+  std::memcpy(bytes.data() + rotation + 16, skewed[1], 8);
+  game g;
+  ASSERT_EQ(LoadFromBytes(*g.World, bytes), 0);
+  const game_object* turned = g.World->Objects.Back()->Prev;
+  const dReal* r = turned->GetRotation();
+  EXPECT_NEAR(r[0] * r[0] + r[4] * r[4], 1.0, 1e-6);
+  EXPECT_NEAR(r[1], -r[4], 1e-6);
+  dVector3 anchor;
+  dJointGetHingeAnchor(dBodyGetJoint(turned->Body, 0), anchor);
+  EXPECT_NEAR(anchor[0], 3.5, 1e-5);
+  EXPECT_NEAR(anchor[1], 6.0, 1e-5);
 }
 
 }  // namespace
