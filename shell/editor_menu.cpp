@@ -1,8 +1,10 @@
 // The editor menu, opened with Escape over the level editor: test play, save
 // and load through the file chooser, clear, new stars, scattered backdrop
 // depths, back to the editor, or out to the main menu. A command that fails
-// (a level that cannot be written or read) says so in the log and leaves the
-// menu open with the edited world as it was, so nothing is lost silently.
+// (a level that cannot be written or read) says so in the log and on stderr
+// and leaves the menu open with the edited world as it was, so nothing is
+// lost silently.
+#include <cstdio>
 #include <string>
 
 #include "engine/file_dialog.h"
@@ -16,6 +18,7 @@
 #include "shell/menu_parts.h"
 #include "shell/screens.h"
 #include "world/game.h"
+#include "world/record_limits.h"
 #include "world/world.h"
 
 namespace {
@@ -47,6 +50,16 @@ console& Log() { return g_game_system->Console; }
 
 void CloseMenu() { RemoveScreen(SCREEN_EDITOR_MENU); }
 
+// A command that failed: its line in the log, and on stderr with `why` (the
+// level writer's reason when it refused what it was given; null for none).
+void SayFailure(const char* what, const std::string& name, const char* why) {
+  Log().Print(1, "%s %s", what, name.c_str());
+  if (why)
+    std::fprintf(stderr, "Zarvo: %s %s (%s)\n", what, name.c_str(), why);
+  else
+    std::fprintf(stderr, "Zarvo: %s %s\n", what, name.c_str());
+}
+
 // The chooser's answer; the time spent in it is not replayed as world steps.
 bool Choose(uint8_t kind, const char* title, std::string* path) {
   const bool chosen = ChooseFile(kind, title, "*.lev", path);
@@ -65,12 +78,13 @@ bool NamesNoFile(const std::string& path) {
 // later load gives (a moved body does not carry the far anchor of its hinge).
 void TestPlay(game_shell& shell, game& g) {
   ChangeDirectory(shell.GameDir.c_str());
+  ForgetSaveRefusal();
   if (g.SaveLevel(kTestLevel, nullptr) != 0) {
-    Log().Print(1, "Cannot save level %s", kTestLevel);
+    SayFailure("Cannot save level", kTestLevel, LastSaveRefusal());
     return;
   }
   if (LoadLevelWhole(g, kTestLevel) != 0) {
-    Log().Print(1, "Cannot load level %s", kTestLevel);
+    SayFailure("Cannot load level", kTestLevel, nullptr);
     return;
   }
   CloseMenu();
@@ -83,11 +97,13 @@ void Save(game& g) {
   if (!Choose(FILE_DIALOG_SAVE, "Save Level", &chosen)) return;
   if (NamesNoFile(chosen)) {
     Log().Print(1, "Cannot save level without a file name: '%s'", chosen.c_str());
+    std::fprintf(stderr, "Zarvo: Cannot save level without a file name: '%s'\n", chosen.c_str());
     return;
   }
   const std::string name = MakeFileName(chosen.c_str(), "lev");
+  ForgetSaveRefusal();
   if (g.SaveLevel(name.c_str(), nullptr) != 0) {
-    Log().Print(1, "Cannot save level %s", name.c_str());
+    SayFailure("Cannot save level", name, LastSaveRefusal());
     return;
   }
   CloseMenu();
@@ -99,7 +115,7 @@ void Load(game& g) {
   std::string chosen;
   if (!Choose(FILE_DIALOG_OPEN, "Load Level", &chosen)) return;
   if (LoadLevelWhole(g, chosen.c_str()) != 0) {
-    Log().Print(1, "Cannot load level %s", chosen.c_str());
+    SayFailure("Cannot load level", chosen, nullptr);
     return;
   }
   g.World->ResetImages();

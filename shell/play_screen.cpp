@@ -148,7 +148,10 @@ void EndTestPlay() {
   if (!g) return;
   g->SetState(GAME_STOPPED);
   ChangeDirectory(g_game_shell->GameDir.c_str());
-  if (LoadLevelWhole(*g, "!test!.lev") != 0) g_game_system->Console.Print(1, "Cannot load level %s", "!test!.lev");
+  if (LoadLevelWhole(*g, "!test!.lev") != 0) {
+    g_game_system->Console.Print(1, "Cannot load level %s", "!test!.lev");
+    std::fprintf(stderr, "Zarvo: Cannot load level %s\n", "!test!.lev");
+  }
   g_game_shell->CreateEditorDialogs();
 }
 

@@ -195,7 +195,9 @@ TEST_F(EditorMenu, SavesThatCannotBeWrittenAreSaidAndChangeNothing) {
   for (const bad_save& c : cases) {
     SCOPED_TRACE(c.Name);
     Chooser.Answer(c.Chosen);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Click(kSave), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Zarvo: " + c.Line + "\n");
     EXPECT_TRUE(Has(SCREEN_EDITOR_MENU));
     EXPECT_TRUE(Logged(c.Line));
     EXPECT_EQ(Rows(World()), Before);
@@ -205,6 +207,25 @@ TEST_F(EditorMenu, SavesThatCannotBeWrittenAreSaidAndChangeNothing) {
   EXPECT_EQ(inside, (files_test::bytes{1, 2, 3}));
   EXPECT_FALSE(files_test::Exists(Scratch / "nowhere"));
   EXPECT_FALSE(files_test::Exists(Scratch / ".lev"));
+}
+
+// A level the writer refuses (here a brick grown past what a level holds, as
+// no editor gesture makes it) is said with the writer's reason, and no file
+// is left behind.
+TEST_F(EditorMenu, ARefusedSaveSaysWhyOnStderr) {
+  Brick->Scale = 500.0f;
+  const std::string path = Scratch / "refused.lev";
+  Chooser.Answer(path);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Click(kSave), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("Zarvo: Cannot save level " + path + " (Cannot save level: object of kind 0x111", 0), 0u)
+      << said;
+  EXPECT_NE(said.find("its scale lies outside 0 to 100)\n"), std::string::npos) << said;
+  EXPECT_TRUE(Logged("Cannot save level " + path));
+  EXPECT_TRUE(Has(SCREEN_EDITOR_MENU));
+  EXPECT_FALSE(files_test::Exists(path));
+  EXPECT_EQ(files_test::Names(Scratch.Path), std::vector<std::string>{"console.log"});
 }
 
 TEST_F(EditorMenu, BrokenLevelsAreRefusedAndTheEditedLevelStays) {
@@ -232,7 +253,9 @@ TEST_F(EditorMenu, BrokenLevelsAreRefusedAndTheEditedLevelStays) {
     SCOPED_TRACE(c.Name);
     ASSERT_TRUE(files_test::WriteAll(Scratch / c.Name, c.Bytes));
     Chooser.Answer(Scratch / c.Name);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Click(kLoad), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Zarvo: Cannot load level " + (Scratch / c.Name) + "\n");
     EXPECT_TRUE(Has(SCREEN_EDITOR_MENU));
     EXPECT_TRUE(Logged("Cannot load level " + (Scratch / c.Name)));
     EXPECT_EQ(Rows(World()), Before);

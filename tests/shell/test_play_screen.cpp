@@ -443,6 +443,29 @@ TEST_F(PlayScreen, TestPlayReturnsWithTheLevelAsSaved) {
   rmdir(dir);
 }
 
+// The test level gone before the test play ends: the editor still opens on
+// what the world holds, and the failed load is said in the log and on stderr.
+TEST_F(PlayScreen, TestPlayWhoseLevelIsGoneSaysSo) {
+  char dir[] = "/tmp/zarvo_play_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  SetCurrentDirectory(dir);
+  ASSERT_EQ(Shell.Game->SaveLevel("!test!.lev", nullptr), 0);
+  Shell.GameDir = dir;
+  ASSERT_EQ(Shell.CreateGameDialogs(1), 0);
+  KeyUp(1);
+  Updates(2);
+  ASSERT_EQ(unlink((std::string(dir) + "/!test!.lev").c_str()), 0);
+  Shell.Game->State = GAME_OVER;
+  Updates(1);
+  testing::internal::CaptureStderr();
+  KeyUp(1);
+  Updates(2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Zarvo: Cannot load level !test!.lev\n");
+  EXPECT_NE(W(SCREEN_EDITOR), nullptr);
+  SetCurrentDirectory("/");
+  rmdir(dir);
+}
+
 namespace {
 
 // One read-back frame of the 640 x 480 screen of the running program, alpha dropped.
