@@ -1,6 +1,7 @@
 // The checks a BMP passes before it is decoded: a header of a known kind,
-// sides as for every picture, a pixel layout that exists, and a palette and
-// pixel data that lie inside the file where the header puts them.
+// sides as for every picture, a pixel layout that exists, a palette and
+// pixel data that lie inside the file where the header puts them, and
+// run-length data that stays inside the picture and its palette.
 #include "platform/image_formats.h"
 
 namespace image_formats {
@@ -20,6 +21,46 @@ bool LayoutExists(uint32_t bits, uint32_t compression, int64_t height) {
     case kBitFields: return bits == 16 || bits == 32;
     default: return false;
   }
+}
+
+// Walks a run-length stream: every run and every literal stays inside its
+// row and names a palette entry, moves stay inside the picture, and the
+// stream ends with its end code before the data does.
+bool RunLengthOk(const uint8_t* b, size_t size, uint32_t bits, int64_t width, int64_t height, uint32_t colours) {
+  int64_t x = 0, y = 0;
+  auto place = [&](int64_t count) {
+    if (y >= height || x + count > width) return false;
+    x += count;
+    return true;
+  };
+  for (size_t at = 0; at + 2 <= size;) {
+    const uint8_t count = b[at], code = b[at + 1];
+    at += 2;
+    if (count > 0) {  // a run of one value, or of two nibbles in turn
+      const bool known = bits == 8 ? code < colours : (code >> 4) < colours && (count == 1 || (code & 0x0F) < colours);
+      if (!known || !place(count)) return false;
+    } else if (code == 0) {  // end of the row
+      x = 0;
+      if (++y > height) return false;
+    } else if (code == 1) {  // end of the picture
+      return true;
+    } else if (code == 2) {  // a move right and up
+      if (size - at < 2) return false;
+      x += b[at], y += b[at + 1];
+      at += 2;
+      if (x > width || y >= height) return false;
+    } else {  // `code` values given one by one, padded to an even length
+      const size_t n = bits == 8 ? code : (code + 1u) / 2u;
+      if (size - at < n) return false;
+      for (uint32_t i = 0; i < code; ++i) {
+        const uint32_t v = bits == 8 ? b[at + i] : (b[at + i / 2] >> (i % 2 ? 0 : 4)) & 0x0F;
+        if (v >= colours) return false;
+      }
+      if (!place(code)) return false;
+      at += n + (n & 1);
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -46,12 +87,14 @@ bool BmpHeaderOk(const uint8_t* b, size_t size) {
   // What stands between the header and the pixels: the colour masks that a
   // short header keeps apart, then the palette.
   uint64_t before_pixels = kFileHeader + info_size + (info_size == 40 && compression == kBitFields ? 12 : 0);
+  const uint32_t colours = bits <= 8 ? (colours_used ? colours_used : 1u << bits) : 0;
   if (bits <= 8) {
     if (colours_used > (1u << bits)) return false;
-    before_pixels += static_cast<uint64_t>(colours_used ? colours_used : 1u << bits) * (core ? 3 : 4);
+    before_pixels += static_cast<uint64_t>(colours) * (core ? 3 : 4);
   }
   if (pixels_at < before_pixels || pixels_at >= size) return false;
-  if (compression == kRle8 || compression == kRle4) return size - pixels_at >= 2;  // at least the end code
+  if (compression == kRle8 || compression == kRle4)
+    return RunLengthOk(b + pixels_at, size - pixels_at, bits, width, height, colours);
   const uint64_t row_bytes = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
   return size - pixels_at >= row_bytes * static_cast<uint64_t>(height);
 }

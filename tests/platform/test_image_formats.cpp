@@ -318,6 +318,39 @@ TEST(image_formats, BmpWithBadFieldsOrOffsetsIsRefused) {
   EXPECT_TRUE(Refused(EncodeBmp(rle.W, rle.H, rle.Layout, rle.Rows)));
 }
 
+// Run-length streams for a 4 x 2 picture with a palette of two colours.
+TEST(image_formats, RunLengthBmpLeavingItsPictureOrPaletteIsRefused) {
+  struct rle_case {
+    const char* Name;
+    int Bits;
+    bytes Stream;
+  };
+  const rle_case cases[] = {
+      {"a run of a colour past the palette", 8, {4, 2, 0, 1}},
+      {"a literal of a colour past the palette", 8, {0, 3, 0, 1, 5, 0, 0, 1}},
+      {"a run past the row's end", 8, {5, 1, 0, 1}},
+      {"a literal past the row's end", 8, {2, 1, 0, 3, 1, 1, 1, 0, 0, 1}},
+      {"a move past the picture", 8, {0, 2, 1, 2, 0, 1}},
+      {"a row past the picture", 8, {0, 0, 0, 0, 1, 1, 0, 1}},
+      {"a literal longer than the data", 8, {0, 200, 1, 1}},
+      {"no end code", 8, {4, 1, 0, 0, 4, 1, 0, 0}},
+      {"a move cut short", 8, {0, 2, 1}},
+      {"4 bits: a run's second colour past the palette", 4, {2, 0x12, 0, 1}},
+      {"4 bits: a literal's colour past the palette", 4, {0, 3, 0x10, 0x20, 0, 1}},
+  };
+  for (const rle_case& c : cases) {
+    const std::vector<uint32_t> palette = {0x000000, 0x0000FF};
+    const bytes file = EncodeBmp(4, 2, {40, c.Bits, c.Bits == 8 ? 1u : 2u, false, palette}, {c.Stream});
+    EXPECT_TRUE(Refused(file)) << c.Name;
+  }
+  // The same streams made sound decode.
+  const bytes good = EncodeBmp(4, 2, {40, 8, 1, false, {0x000000, 0x0000FF}}, {{0, 2, 1, 1, 0, 3, 1, 0, 1, 0, 0, 1}});
+  image img;
+  ASSERT_TRUE(Decodes(good, &img));
+  EXPECT_EQ(img.Pixels, (std::vector<uint32_t>{0xFF000000, 0xFF0000FF, 0xFF000000, 0xFF0000FF, 0xFF000000, 0xFF000000,
+                                               0xFF000000, 0xFF000000}));
+}
+
 TEST(image_formats, DamagedJpegIsRefused) {
   const bytes good = EncodeJpeg(16, 16, Quarters(false), {});
   bytes extra = good;  // stray bytes between two markers
