@@ -1,7 +1,8 @@
-// PNG through libpng, read from memory. A read past the end of the data, a
-// checksum that does not match (in any chunk) and every error libpng would
-// only warn about end the decode; sides and the memory that chunks may ask
-// for are bounded before any pixel is read.
+// PNG through libpng, read from memory. A read past the end of the data and
+// a checksum that does not match (in any chunk) end the decode, and so does
+// a file that ends before its end chunk; sides, the number of ancillary
+// chunks kept and the memory they may ask for are bounded before any pixel
+// is read.
 #include <png.h>
 
 #include <cstring>
@@ -39,7 +40,6 @@ bool Read(png_structp png, png_infop info, png_source* source, image* out) {
   png_set_chunk_cache_max(png, 64);
   png_set_chunk_malloc_max(png, 1 << 22);
   png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-  png_set_benign_errors(png, 0);
   png_read_info(png, info);
   const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
   if (!SideOk(w) || !SideOk(h)) return false;
