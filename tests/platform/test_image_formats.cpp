@@ -24,13 +24,25 @@ bool Refused(const bytes& file) {
   return DecodeImage(file.data(), file.size(), &img) == 255 && img.Pixels.empty();
 }
 
-struct png_case {
+// A picture's stored rows in a layout of its format, and the pixels it holds.
+template <typename layout>
+struct picture_case {
   const char* Name;
   int W, H;
-  picture_files::png_layout Layout;
+  layout Layout;
   std::vector<bytes> Rows;
   std::vector<uint32_t> Expected;
 };
+using png_case = picture_case<picture_files::png_layout>;
+using bmp_case = picture_case<picture_files::bmp_layout>;
+
+void ExpectPixels(const char* name, const bytes& file, int w, int h, const std::vector<uint32_t>& expected) {
+  image img;
+  ASSERT_TRUE(Decodes(file, &img)) << name;
+  EXPECT_EQ(img.Width, w) << name;
+  EXPECT_EQ(img.Height, h) << name;
+  EXPECT_EQ(img.Pixels, expected) << name;
+}
 
 // Adam7 spreads a 5 x 3 picture over six passes.
 png_case Interlaced() {
@@ -76,23 +88,8 @@ TEST(image_formats, PngOfEveryColourTypeAndDepthDecodes) {
         0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFFFFFFFF}},
       Interlaced(),
   };
-  for (const png_case& c : cases) {
-    const bytes file = EncodePng(c.W, c.H, c.Layout, c.Rows);
-    image img;
-    ASSERT_TRUE(Decodes(file, &img)) << c.Name;
-    EXPECT_EQ(img.Width, c.W) << c.Name;
-    EXPECT_EQ(img.Height, c.H) << c.Name;
-    EXPECT_EQ(img.Pixels, c.Expected) << c.Name;
-  }
+  for (const png_case& c : cases) ExpectPixels(c.Name, EncodePng(c.W, c.H, c.Layout, c.Rows), c.W, c.H, c.Expected);
 }
-
-struct bmp_case {
-  const char* Name;
-  int W, H;
-  picture_files::bmp_layout Layout;
-  std::vector<bytes> Rows;
-  std::vector<uint32_t> Expected;
-};
 
 std::vector<bmp_case> BmpCases() {
   const std::vector<uint32_t> grey4 = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
@@ -143,14 +140,8 @@ std::vector<bmp_case> BmpCases() {
 }
 
 TEST(image_formats, BmpOfEveryDepthAndLayoutDecodes) {
-  for (const bmp_case& c : BmpCases()) {
-    const bytes file = EncodeBmp(c.W, c.H, c.Layout, c.Rows);
-    image img;
-    ASSERT_TRUE(Decodes(file, &img)) << c.Name;
-    EXPECT_EQ(img.Width, c.W) << c.Name;
-    EXPECT_EQ(img.Height, c.H) << c.Name;
-    EXPECT_EQ(img.Pixels, c.Expected) << c.Name;
-  }
+  for (const bmp_case& c : BmpCases())
+    ExpectPixels(c.Name, EncodeBmp(c.W, c.H, c.Layout, c.Rows), c.W, c.H, c.Expected);
 }
 
 // Four flat quarters: black, white, red and blue (grey pictures: four greys).
