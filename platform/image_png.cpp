@@ -5,6 +5,7 @@
 // is read.
 #include <png.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/image_formats.h"
@@ -27,6 +28,16 @@ void ReadFromMemory(png_structp png, png_bytep to, size_t n) {
 void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void Ignore(png_structp, png_const_charp) {}
 
+// What an ancillary chunk may take, and what any one allocation may: libpng
+// sets aside a whole chunk's claimed length before reading it, unchecked for
+// some chunks (a text chunk claiming 2 GB got them). Rows of the largest
+// picture take far less.
+constexpr size_t kMostChunkMemory = 1 << 22;
+constexpr size_t kMostAllocation = 2 * kMostChunkMemory;
+
+png_voidp Allocate(png_structp, png_alloc_size_t n) { return n <= kMostAllocation ? std::malloc(n) : nullptr; }
+void Release(png_structp, png_voidp p) { std::free(p); }
+
 // Deflate turns one byte into at most 1032; a file smaller than its rows can
 // be by that measure is cut short (and is refused before the picture is made).
 constexpr uint64_t kMostDeflateGrowth = 1032;
@@ -38,7 +49,7 @@ bool Read(png_structp png, png_infop info, png_source* source, image* out) {
   png_set_read_fn(png, source, ReadFromMemory);
   png_set_user_limits(png, kMaxSide, kMaxSide);
   png_set_chunk_cache_max(png, 64);
-  png_set_chunk_malloc_max(png, 1 << 22);
+  png_set_chunk_malloc_max(png, kMostChunkMemory);
   png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
   png_read_info(png, info);
   const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
@@ -69,7 +80,7 @@ bool IsPng(const uint8_t* b, size_t size) { return size >= 8 && png_sig_cmp(b, 0
 
 bool DecodePng(const uint8_t* b, size_t size, image* out) {
   if (!IsPng(b, size)) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
+  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore, nullptr, Allocate, Release);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   png_source source{b, size, 0};

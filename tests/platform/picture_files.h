@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 // clang-format off: jpeglib.h needs the definitions above
 #include <jpeglib.h>
@@ -25,6 +26,7 @@ struct png_layout {
   bool Interlaced;
   std::vector<png_color> Palette;  // palette pictures
   bytes Transparency;              // tRNS: alpha per palette entry
+  std::string Comment = "test";    // a text chunk before the pixels
 };
 
 // `rows` holds the packed samples of each row as the layout stores them.
@@ -52,8 +54,8 @@ inline bytes EncodePng(int w, int h, const png_layout& layout, const std::vector
   png_text note{};
   note.compression = PNG_TEXT_COMPRESSION_NONE;
   note.key = const_cast<char*>("Comment");
-  note.text = const_cast<char*>("test");
-  png_set_text(png, info, &note, 1);  // an ancillary chunk before the pixels
+  note.text = const_cast<char*>(layout.Comment.c_str());
+  png_set_text(png, info, &note, 1);
   png_write_info(png, info);
   std::vector<png_bytep> pointers;
   for (const bytes& r : rows) pointers.push_back(const_cast<png_bytep>(r.data()));

@@ -255,6 +255,18 @@ TEST(image_formats, PngWithAWrongChecksumInAnyChunkIsRefused) {
   }
 }
 
+// libpng sets aside what a chunk claims before reading it.
+TEST(image_formats, PngChunkClaimingGigabytesIsRefusedWithoutTakingThem) {
+  picture_files::png_layout layout;
+  layout.Comment = std::string(1 << 20, 'x');  // a large text chunk is still read
+  EXPECT_FALSE(Refused(EncodePng(2, 1, layout, {{1, 2, 3, 4, 5, 6, 7, 8}})));
+  bytes bad = EncodePng(2, 1, {}, {{1, 2, 3, 4, 5, 6, 7, 8}});
+  const size_t text = Chunk(bad, "tEXt");
+  ASSERT_NE(text, 0u);
+  bad[text] = 0x74;  // 1.9 GB
+  EXPECT_TRUE(Refused(bad));
+}
+
 TEST(image_formats, SidesBeyond4096AreRefusedInEveryFormat) {
   const picture_files::png_layout bits{PNG_COLOR_TYPE_GRAY, 1};
   EXPECT_FALSE(Refused(EncodePng(4096, 1, bits, {bytes(512, 0)})));
