@@ -1,5 +1,6 @@
-// Picture files from outside: decoding and cutting rectangles never read or
-// write past a buffer, whatever the header claims.
+// Picture files from outside (TGA, PNG, BMP, JPEG): decoding and cutting
+// rectangles never read or write past a buffer, whatever the header claims,
+// and a picture that decodes has the sides it says.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

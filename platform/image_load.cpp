@@ -5,27 +5,26 @@
 
 #include <climits>
 #include <cstring>
+#include <utility>
+
+#include "platform/image_formats.h"
 
 namespace {
-// Larger than any picture the game draws; keeps a hostile header from asking
-// the decoder for gigabytes before a single pixel is read.
-constexpr uint32_t kMaxSide = 4096;
+using image_formats::SideOk;
+
+static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "the decoders write 0xAARRGGBB pixels as bytes B, G, R, A");
 
 uint32_t Le16(const uint8_t* b) { return b[0] | (b[1] << 8); }
-bool SideOk(int64_t side) { return side > 0 && side <= kMaxSide; }
 
-// Whether the bytes can be a TGA of a sane size, judged by its header. A
-// TGA too short to hold all its pixels is refused too: the decoder would make
-// up its missing tail and call it a picture (uncompressed data is counted
-// exactly; run-length data needs at least one packet of a header byte and
-// one pixel value per 128 pixels). Only TGA is ever decoded: the game's
-// pictures are all TGA, and other decoders behind the same library do not
-// stop at the end of the data (a PNG cut short inside a chunk sends libpng
-// round its CRC warnings for ever).
+// Whether the bytes can be a TGA of a sane size, judged by its header (a TGA
+// has no signature). A TGA too short to hold all its pixels is refused too:
+// the decoder would make up its missing tail and call it a picture
+// (uncompressed data is counted exactly; run-length data needs at least one
+// packet of a header byte and one pixel value per 128 pixels).
 bool LooksLikeTga(const uint8_t* b, size_t size) {
   if (size < 18) return false;
   const uint8_t map_type = b[1], type = b[2];
-  if (map_type > 1) return false;  // a PNG's 'P' or a BMP's 'M' stands here
+  if (map_type > 1) return false;  // a PNG's 'P', a BMP's 'M' or a JPEG's 0xD8 stands here
   if (type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11) return false;
   const uint32_t w = Le16(b + 12), h = Le16(b + 14);
   if (!SideOk(w) || !SideOk(h)) return false;
@@ -35,25 +34,22 @@ bool LooksLikeTga(const uint8_t* b, size_t size) {
   return size >= 18u + b[0] + map_bytes + data;
 }
 
-SDL_Surface* DecodeSurface(const void* bytes, size_t size) {
-  if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX)) return nullptr;
-  if (!LooksLikeTga(static_cast<const uint8_t*>(bytes), size)) return nullptr;
+// TGA and BMP, once their headers have passed, go to SDL's decoders.
+SDL_Surface* DecodeSurface(const uint8_t* bytes, size_t size) {
+  if (size > static_cast<size_t>(INT_MAX)) return nullptr;
+  const bool bmp = image_formats::IsBmp(bytes, size);
+  if (bmp ? !image_formats::BmpHeaderOk(bytes, size) : !LooksLikeTga(bytes, size)) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
   if (!rw) return nullptr;
-  SDL_Surface* s = IMG_LoadTyped_RW(rw, 0, "TGA");
+  SDL_Surface* s = bmp ? SDL_LoadBMP_RW(rw, 0) : IMG_LoadTyped_RW(rw, 0, "TGA");
   SDL_RWclose(rw);
   return s;
 }
-}  // namespace
 
-uint8_t DecodeImage(const void* bytes, size_t size, image* out) {
-  if (!out) return 255;
-  SDL_Surface* s = DecodeSurface(bytes, size);
-  if (!s) return 255;
+bool SurfaceToImage(SDL_Surface* s, image* out) {
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(s);
-  if (!argb) return 255;
-  uint8_t result = 255;
+  if (!argb) return false;
+  bool copied = false;
   if (SideOk(argb->w) && SideOk(argb->h) && SDL_LockSurface(argb) == 0) {
     out->Width = argb->w;
     out->Height = argb->h;
@@ -62,10 +58,29 @@ uint8_t DecodeImage(const void* bytes, size_t size, image* out) {
     for (int y = 0; y < argb->h; ++y, row += argb->pitch)
       std::memcpy(&out->Pixels[static_cast<size_t>(y) * argb->w], row, static_cast<size_t>(argb->w) * 4);
     SDL_UnlockSurface(argb);
-    result = 0;
+    copied = true;
   }
   SDL_FreeSurface(argb);
-  return result;
+  return copied;
+}
+
+bool Decode(const uint8_t* b, size_t size, image* out) {
+  if (image_formats::IsPng(b, size)) return image_formats::DecodePng(b, size, out);
+  if (image_formats::IsJpeg(b, size)) return image_formats::DecodeJpeg(b, size, out);
+  SDL_Surface* s = DecodeSurface(b, size);
+  if (!s) return false;
+  const bool copied = SurfaceToImage(s, out);
+  SDL_FreeSurface(s);
+  return copied;
+}
+}  // namespace
+
+uint8_t DecodeImage(const void* bytes, size_t size, image* out) {
+  if (!out) return 255;
+  image decoded;
+  if (!bytes || size == 0 || !Decode(static_cast<const uint8_t*>(bytes), size, &decoded)) return 255;
+  *out = std::move(decoded);
+  return 0;
 }
 
 uint8_t CutImage(const image& from, const image_rect* source, uint32_t colour_key, uint32_t* out) {

@@ -1,11 +1,12 @@
 #pragma once
-// Pictures read from files in memory. Every picture of the game is a TGA, and
-// TGA is the only format read: other formats are refused whatever the file's
-// name says. Headers are checked before decoding: sides of 1 to 4096 pixels,
-// and an uncompressed TGA must hold all its pixels. Decoded pictures are
-// 0xAARRGGBB, top row first (a file without alpha is opaque). Cutting copies a
-// rectangle pixel for pixel and turns every pixel equal to the colour key into
-// transparent black (a key of 0 turns nothing).
+// Pictures read from files in memory: TGA, PNG, BMP and JPEG, told apart by
+// their contents whatever the file's name says (a TGA has no signature, so
+// what is none of the others is taken for one). Sides are 1 to 4096 pixels;
+// a file that is cut short, damaged or larger than its header allows is
+// refused, in bounded time. Decoded pictures are 0xAARRGGBB, top row first (a
+// file without alpha is opaque). Cutting copies a rectangle pixel for pixel
+// and turns every pixel equal to the colour key into transparent black (a key
+// of 0 turns nothing), whatever format the picture came in.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,7 +20,8 @@ struct image_rect {  // [Left, Right) x [Top, Bottom)
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-// 0, or 255 when the bytes are no TGA the library reads (or a huge one).
+// 0, or 255 when the bytes are no picture of those formats (or a huge one);
+// `out` is then untouched.
 uint8_t DecodeImage(const void* bytes, size_t size, image* out);
 // Copies `source` of `from` (all of it when null) into `out`, which holds
 // (Right - Left) x (Bottom - Top) values. 255 when the rectangle is empty or

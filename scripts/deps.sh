@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git python3
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-image-dev libpng-dev libjpeg62-turbo-dev libsdl2-ttf-dev fonts-dejavu-core
   libopenal-dev libode-dev zlib1g-dev libogg-dev libvorbis-dev
   xvfb xauth
 )

@@ -1,22 +1,23 @@
 # The layers of the tree, checked on every #include (cmake -DROOT=<tree> -P):
 #
-#   platform/  platform/ only (and SDL2, SDL2_image, OpenAL, POSIX)
+#   platform/  platform/ only (and SDL2, SDL2_image, libpng, libjpeg, OpenAL, POSIX)
 #   engine/    platform/ and engine/ (and zlib, vorbisfile)
 #   world/     engine/ and world/ (and ODE); not platform/, which would skip a floor
 #   shell/     engine/, world/ and shell/; not platform/
 #   main/      every layer: the entry point is the one place that sees them all
 #
-# Nothing includes a floor above its own. SDL and OpenAL headers stand only in
-# platform/ and main/ (tools/, the data generator, is no layer and is not
-# checked). A library counts as a header of the floor that builds on it: zlib
+# Nothing includes a floor above its own. SDL, OpenAL and the picture
+# libraries' headers stand only in platform/ and main/ (tools/, the data
+# generator, is no layer and is not checked). A library counts as a header of the floor that builds on it: zlib
 # and vorbisfile the engine's, ODE the world's (the world's own headers speak
 # in ODE's types, so the shell may use them as it uses the world).
 #
 # Tests, benchmarks and fuzz targets may include the layers they test:
 # tests/<layer>/ that layer and the floors below it (tests/shell runs the whole
-# program, so main/ too), and only the tests of platform/ may include SDL or
-# OpenAL. A test helper counts as the floor of its folder (tests/engine/x.h is
-# the engine's), one in tests/support/ as the highest floor it includes.
+# program, so main/ too), and only the tests of platform/ may include SDL,
+# OpenAL or the picture libraries. A test helper counts as the floor of its
+# folder (tests/engine/x.h is the engine's), one in tests/support/ as the
+# highest floor it includes.
 # Benchmarks, fuzz targets and the tests of tools/ may include any layer.
 #
 # Fails naming every offending file and include.
@@ -44,7 +45,7 @@ set(include_regex "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
 # The floor of a library header (<name>), -1 for one of no floor, or "SDL" for
 # SDL and OpenAL.
 function(library_floor name out)
-  if(name MATCHES "^(SDL[^/]*\\.h|SDL2/.*|AL/.*|al\\.h|alc\\.h|efx\\.h)$")
+  if(name MATCHES "^(SDL[^/]*\\.h|SDL2/.*|AL/.*|al\\.h|alc\\.h|efx\\.h|png\\.h|pngconf\\.h|jpeglib\\.h|jerror\\.h)$")
     set(${out} SDL PARENT_SCOPE)
   elseif(name MATCHES "^(zlib\\.h|vorbis/.*|ogg/.*)$")
     set(${out} 1 PARENT_SCOPE)

@@ -1,16 +1,9 @@
 // Decoding pictures from memory and cutting rectangles out of them.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <string>
 #include <vector>
 
+#include "in_child.h"
 #include "platform/image_load.h"
 #include "support/tga.h"
 
@@ -86,53 +79,21 @@ TEST(image_load, HeadersAskingForHugePicturesAreRefused) {
   EXPECT_EQ(DecodeImage(png.data(), png.size(), &img), 255);
 }
 
-// A picture in another format is refused, whatever the file is called.
-TEST(image_load, PngAndBmpAreRefused) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(s, nullptr);
-  for (const char* kind : {"png", "bmp"}) {
-    std::vector<uint8_t> bytes(4096);
-    SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-    ASSERT_EQ(std::string(kind) == "png" ? IMG_SavePNG_RW(s, rw, 0) : SDL_SaveBMP_RW(s, rw, 0), 0) << kind;
-    bytes.resize(static_cast<size_t>(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    image img;
-    EXPECT_EQ(DecodeImage(bytes.data(), bytes.size(), &img), 255) << kind;
-    EXPECT_TRUE(img.Pixels.empty()) << kind;
-  }
-  SDL_FreeSurface(s);
-}
-
-// The decode runs in a child process, so that a decoder that never returns
-// fails the test instead of hanging it. The child's exit status is the result.
-int DecodeInChild(const std::vector<uint8_t>& bytes, int seconds) {
-  const pid_t child = fork();
-  if (child == 0) {
-    // A looping decoder may write warnings without end.
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, 2);
-    image img;
-    _exit(DecodeImage(bytes.data(), bytes.size(), &img));
-  }
-  if (child < 0) return -1;
-  for (int waited_ms = 0; waited_ms < seconds * 1000; waited_ms += 10) {
-    int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    usleep(10 * 1000);
-  }
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  return -3;  // still decoding
-}
-
 // A PNG signature, its header chunk, then a chunk header claiming 144 bytes
-// and the end of the file: libpng used to go round its CRC warnings for ever.
+// and the end of the file. A reader that lets a short read pass sends libpng
+// round the same stale chunk header and its CRC warning for ever.
 TEST(image_load, APngCutShortInsideAChunkIsRefusedAtOnce) {
   const std::vector<uint8_t> png = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
                                     0x44, 0x52, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00,
                                     0x00, 0xA9, 0xF1, 0x9E, 0x7E, 0x00, 0x00, 0x00, 0x90, 0x74, 0x45, 0x58, 0x74};
   ASSERT_EQ(png.size(), 41u);
-  EXPECT_EQ(DecodeInChild(png, 10), 255);
+  EXPECT_EQ(RunInChild(
+                [&] {
+                  image img;
+                  return DecodeImage(png.data(), png.size(), &img);
+                },
+                1),
+            255);
 }
 
 TEST(image_load, CutsRectanglesAndKeysOnlyExactOpaqueBlack) {

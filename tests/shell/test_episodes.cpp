@@ -8,6 +8,7 @@
 #include "engine/video_fixture.h"
 #include "platform/files.h"
 #include "shell/episodes.h"
+#include "support/png_bmp.h"
 #include "support/tga.h"
 
 using files_test::bytes;
@@ -148,6 +149,20 @@ TEST_F(EpisodeScan, KeepsPlayablePackagesInNameOrder) {
   ASSERT_NE(Episodes[0].Picture, nullptr);
   EXPECT_EQ(Episodes[0].Picture->Width(), 160);
   EXPECT_EQ(Episodes[0].Picture->Pixels()[0], 0xFF112233u);
+}
+
+TEST_F(EpisodeScan, PicturesInPngAndBmpAreShown) {
+  const std::u16string list = u"Levels { 1.lev }";
+  std::vector<uint32_t> px(160 * 120, 0xFF204080);
+  px[1] = 0xFF000000;  // no colour key: black stays
+  const bytes png = test_png::Encode(160, 120, px), bmp = test_bmp::Encode(160, 120, px);
+  Package("a.epi", &list, &png);
+  Package("b.epi", &list, &bmp);
+  ASSERT_EQ(Scanned(), names({"a.epi", "b.epi"}));
+  for (const episode& e : Episodes) {
+    ASSERT_NE(e.Picture, nullptr) << e.Name;
+    EXPECT_EQ(std::vector<uint32_t>(e.Picture->Pixels(), e.Picture->Pixels() + 160 * 120), px) << e.Name;
+  }
 }
 
 TEST_F(EpisodeScan, PictureIsCutOrPaddedNeverScaled) {

@@ -19,6 +19,7 @@
 #include "shell/menu_parts.h"
 #include "shell/program_fixture.h"
 #include "shell/screens.h"
+#include "support/png_bmp.h"
 #include "support/tga.h"
 #include "world/game.h"
 #include "world/game_object.h"
@@ -330,6 +331,25 @@ TEST_F(Program, MissingPictureEndsStartUpAfterTheEntriesBeforeIt) {
   EXPECT_EQ(r.Outcome, PROGRAM_SHELL_FAILED);
   EXPECT_EQ(Log().back(), "Start textures initialisation");
   EXPECT_NE(r.StartupFailure.find("loading the images: cannot load \"modifiers.tga\""), std::string::npos);
+}
+
+// A game picture replaced by a plain file in another format: start-up goes on
+// and the entries cut from it hold its pixels, black keyed as in a TGA.
+TEST_F(Program, GamePicturesInPngOrBmpReplaceThePackagedOnes) {
+  LinkGameData();
+  WriteConfig();
+  std::vector<uint32_t> capsules(141 * 141, 0xFF3060C0), balls(442 * 342, 0xFFC06030);
+  capsules[0] = balls[385 + 285 * 442] = 0xFF000000;
+  ASSERT_TRUE(files_test::WriteAll(Path("modifiers.tga"), test_png::Encode(141, 141, capsules)));
+  ASSERT_TRUE(files_test::WriteAll(Path("ball.tga"), test_bmp::Encode(442, 342, balls)));
+  std::vector<uint32_t> seen;
+  const program_report r = Run(3, [&](uint64_t) {
+    seen.clear();
+    for (const int entry : {149, 148, 161})
+      for (const int at : {0, 1}) seen.push_back(g_game_shell->Images[entry]->Pixels()[at]);
+  });
+  ASSERT_EQ(r.Outcome, PROGRAM_RAN);
+  EXPECT_EQ(seen, (std::vector<uint32_t>{0, 0xFF3060C0, 0xFF3060C0, 0xFF3060C0, 0, 0xFFC06030}));
 }
 
 TEST_F(Program, TruncatedScoresFileKeepsWhatItHeld) {
