@@ -322,6 +322,17 @@ int32_t PaletteFrameProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) 
   return FrameWidgetProc(w, message, p1, p2);
 }
 
+namespace {
+// The editor takes the keys back whenever nobody holds them. A menu, dialog
+// or the file chooser laid over it leaves nobody with the focus when it
+// goes; waiting for a mouse message would lose an Escape pressed with the
+// mouse still, and the palette or object button the mouse reached first
+// would take the focus and keep Escape from the editor.
+void TakeFreeKeys(widget* w) {
+  if (w->Owner && w->Owner->Focus == 0) w->SetFocus();
+}
+}  // namespace
+
 int32_t EditorViewProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
   auto* v = reinterpret_cast<editor_view*>(w->UserData);
   const int32_t x = static_cast<int32_t>(p1), y = static_cast<int32_t>(p2);
@@ -358,12 +369,12 @@ int32_t EditorViewProc(widget* w, uint32_t message, intptr_t p1, intptr_t p2) {
     case WIDGET_WHEEL:
       if (v) v->ScaleAt(p2);
       break;
+    case WIDGET_UPDATE: TakeFreeKeys(w); break;
     case WIDGET_NOTIFY:
-      // A mouse message reached one of the editor's own widgets. When a menu,
-      // dialog or the file chooser over the editor has just gone, nobody holds
-      // the keys: the root takes them here, before the widget system hands
-      // them to that palette or object button, which would keep Escape.
-      if (w->Owner && w->Owner->Focus == 0) w->SetFocus();
+      // Also before the widget system hands the focus to the palette or
+      // object button this notification comes from, should an overlay have
+      // gone earlier in this frame's input.
+      TakeFreeKeys(w);
       if (v && p1 == WIDGET_LBUTTONDOWN) OnButtonPressed(*v, static_cast<uint32_t>(p2));
       break;
     default: break;

@@ -1,7 +1,8 @@
 // Where the keys go once a screen laid over another is gone, in the running
 // program: the level editor under its menu, its property dialogs and the
 // file chooser, and the play screen under its pause menu. Whatever the mouse
-// crosses first afterwards, Escape must reach the screen below again.
+// crosses first afterwards, or with the mouse still, Escape must reach the
+// editor again.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -104,7 +105,7 @@ TEST_P(EditorFocus, EscapeOpensTheMenuAgainWhateverTheMouseCrossedFirst) {
   if (o.Typed) script.Text(o.Typed).KeyDown(SCAN_ENTER);
 
   input_steps steps(source, 5);
-  bool shown = false, closed = false, in_button = false, out_of_button = false;
+  bool shown = false, closed = false, at_once = false, in_button = false, out_of_button = false;
   steps.Chord(0x12);  // E
   steps.Check([&] {
     SpawnAt(KIND_STORAGE_42, 400, 250);
@@ -119,6 +120,10 @@ TEST_P(EditorFocus, EscapeOpensTheMenuAgainWhateverTheMouseCrossedFirst) {
   steps.Check([&] { shown = o.Root ? Has(o.Root) : script.Finished() && !script.RanOut; });
   o.Close(steps, source);
   steps.Check([&] { closed = !Has(o.Root ? o.Root : SCREEN_EDITOR_MENU) && Has(SCREEN_EDITOR); });
+  // Escape at once, the mouse still where it was: no mouse message came since.
+  steps.Tap(SCAN_ESCAPE);
+  steps.Check([&] { at_once = Has(SCREEN_EDITOR_MENU); });
+  steps.Tap(SCAN_ESCAPE);
   // Onto a palette button, Escape there; then out over empty space, Escape.
   steps.Move(54, 36);
   steps.Tap(SCAN_ESCAPE);
@@ -135,6 +140,7 @@ TEST_P(EditorFocus, EscapeOpensTheMenuAgainWhateverTheMouseCrossedFirst) {
   ASSERT_EQ(r.Outcome, PROGRAM_RAN);
   EXPECT_TRUE(shown);
   EXPECT_TRUE(closed);
+  EXPECT_TRUE(at_once) << "Escape with the mouse still";
   EXPECT_TRUE(in_button) << "Escape over the palette button";
   EXPECT_TRUE(out_of_button) << "Escape after the palette button";
   if (o.Open == SaveItem) {
