@@ -151,33 +151,39 @@ TEST_P(EditorFocus, EscapeOpensTheMenuAgainWhateverTheMouseCrossedFirst) {
 INSTANTIATE_TEST_SUITE_P(Overlays, EditorFocus, ::testing::ValuesIn(kOverlays),
                          [](const ::testing::TestParamInfo<overlay>& i) { return std::string(i.param.Name); });
 
-class ScreenFocus : public program_fixture {};
+// The program with the game's data, scripted input and steps five passes apart.
+class ScreenFocus : public program_fixture {
+ protected:
+  void SetUp() override {
+    program_fixture::SetUp();
+    LinkGameData();
+    WriteConfig();
+    Input = &Source;
+  }
+  scripted_input_source Source;
+  input_steps Steps{Source, 5};
+};
 
 // The pause menu over play: after Resume, the mouse over the heads-up
 // display and the play screen, and Escape pauses again.
 TEST_F(ScreenFocus, EscapePausesAgainAfterResume) {
-  LinkGameData();
-  WriteConfig();
-  scripted_input_source source;
-  Input = &source;
-  input_steps steps(source, 5);
   bool paused = false, resumed = false, paused_again = false;
-  steps.Check([] {
+  Steps.Check([] {
     RemoveScreen(SCREEN_MAIN_MENU);
     g_game_shell->StartEpisode();
   });
-  steps.Move(320, 400);
-  steps.Tap(SCAN_ESCAPE);  // past Get Ready
-  steps.Tap(SCAN_ESCAPE);
-  steps.Check([&] { paused = Has(SCREEN_GAME_MENU); });
+  Steps.Move(320, 400);
+  Steps.Tap(SCAN_ESCAPE);  // past Get Ready
+  Steps.Tap(SCAN_ESCAPE);
+  Steps.Check([&] { paused = Has(SCREEN_GAME_MENU); });
   // 640 x 480: Resume's row covers (230, 133) to (430, 183).
-  steps.Click(300, 150);
-  steps.Check([&] { resumed = !Has(SCREEN_GAME_MENU) && g_game_shell->Game->State == GAME_RUNNING; });
-  steps.Move(40, 20);  // over the score
-  steps.Move(320, 400);
-  steps.Tap(SCAN_ESCAPE);
-  steps.Check([&] { paused_again = Has(SCREEN_GAME_MENU); });
-  const program_report r = Run(steps.Passes(), [&](uint64_t pass) { steps.At(pass); });
+  Steps.Click(300, 150);
+  Steps.Check([&] { resumed = !Has(SCREEN_GAME_MENU) && g_game_shell->Game->State == GAME_RUNNING; });
+  Steps.Move(40, 20);  // over the score
+  Steps.Move(320, 400);
+  Steps.Tap(SCAN_ESCAPE);
+  Steps.Check([&] { paused_again = Has(SCREEN_GAME_MENU); });
+  const program_report r = Run(Steps.Passes(), [&](uint64_t pass) { Steps.At(pass); });
   ASSERT_EQ(r.Outcome, PROGRAM_RAN);
   EXPECT_TRUE(paused);
   EXPECT_TRUE(resumed);
@@ -187,13 +193,8 @@ TEST_F(ScreenFocus, EscapePausesAgainAfterResume) {
 // The best-scores name entry: the mouse over the rows, the entry and "Back"
 // while a name is typed, and once it is committed Escape leaves the screen.
 TEST_F(ScreenFocus, EscapeLeavesTheBestScoresAfterTheNameEntry) {
-  LinkGameData();
-  WriteConfig();
-  scripted_input_source source;
-  Input = &source;
-  input_steps steps(source, 5);
   bool entry_focused = false, stayed = false, committed = false, left = false;
-  steps.Check([] {
+  Steps.Check([] {
     RemoveScreen(SCREEN_MAIN_MENU);
     player_record r;
     for (char16_t& c : r.Name) c = u' ';
@@ -204,21 +205,21 @@ TEST_F(ScreenFocus, EscapeLeavesTheBestScoresAfterTheNameEntry) {
     g_game_shell->CreateBestTimeDialog(0);
   });
   // 640 x 480: the entry on row 0 at (130, 110), "Back" near (300, 390).
-  steps.Move(140, 115);
-  steps.Move(300, 400);
-  steps.Move(600, 60);
-  steps.Check([&] { entry_focused = Widgets().Focus == 0x504; });
-  steps.Tap(SCAN_ESCAPE);
-  steps.Check([&] { stayed = Has(SCREEN_BEST_TIMES); });
-  steps.Tap(0x1E);  // A
-  steps.Tap(SCAN_ENTER);
-  steps.Check([&] { committed = g_game_shell->Players.Begin()->Value.Name[0] == u'A'; });
-  steps.Move(140, 115);
-  steps.Move(300, 400);
-  steps.Move(600, 60);
-  steps.Tap(SCAN_ESCAPE);
-  steps.Check([&] { left = !Has(SCREEN_BEST_TIMES) && Has(SCREEN_MAIN_MENU); });
-  const program_report r = Run(steps.Passes(), [&](uint64_t pass) { steps.At(pass); });
+  Steps.Move(140, 115);
+  Steps.Move(300, 400);
+  Steps.Move(600, 60);
+  Steps.Check([&] { entry_focused = Widgets().Focus == 0x504; });
+  Steps.Tap(SCAN_ESCAPE);
+  Steps.Check([&] { stayed = Has(SCREEN_BEST_TIMES); });
+  Steps.Tap(0x1E);  // A
+  Steps.Tap(SCAN_ENTER);
+  Steps.Check([&] { committed = g_game_shell->Players.Begin()->Value.Name[0] == u'A'; });
+  Steps.Move(140, 115);
+  Steps.Move(300, 400);
+  Steps.Move(600, 60);
+  Steps.Tap(SCAN_ESCAPE);
+  Steps.Check([&] { left = !Has(SCREEN_BEST_TIMES) && Has(SCREEN_MAIN_MENU); });
+  const program_report r = Run(Steps.Passes(), [&](uint64_t pass) { Steps.At(pass); });
   ASSERT_EQ(r.Outcome, PROGRAM_RAN);
   EXPECT_TRUE(entry_focused);
   EXPECT_TRUE(stayed) << "Escape goes to the entry while it takes the name";
