@@ -90,11 +90,7 @@ void CommitName() {
   for (int32_t i = 0; i < length; ++i) found->Name[i] = field->Text[i];
   found->Name[length] = 0;
   found->Name[PLAYER_NAME_UNITS - 1] = 0;
-  ChangeDirectory(shell.GameDir.c_str());
-  if (shell.Players.Save("players.dat", nullptr) != 0 && g_game_system) {
-    g_game_system->ReportFailure("cannot save the best scores to %s/players.dat; the file there is kept as it was",
-                                 shell.GameDir.c_str());
-  }
+  shell.SavePlayers();
 }
 
 // The highlight centred under the title or "Back".

@@ -96,8 +96,7 @@ void Save(game& g) {
   std::string chosen;
   if (!Choose(FILE_DIALOG_SAVE, "Save Level", &chosen)) return;
   if (NamesNoFile(chosen)) {
-    Log().Print(1, "Cannot save level without a file name: '%s'", chosen.c_str());
-    std::fprintf(stderr, "Zarvo: Cannot save level without a file name: '%s'\n", chosen.c_str());
+    SayFailure("Cannot save level without a file name:", "'" + chosen + "'", nullptr);
     return;
   }
   const std::string name = MakeFileName(chosen.c_str(), "lev");

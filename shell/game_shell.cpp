@@ -193,14 +193,19 @@ void game_shell::ReleasePictures() {
   CursorSurface.clear();
 }
 
+void game_shell::SavePlayers() {
+  ChangeDirectory(GameDir.c_str());
+  if (Players.Save("players.dat", nullptr) != 0 && g_game_system)
+    g_game_system->ReportFailure("cannot save the best scores to %s/players.dat; the file there is kept as it was",
+                                 GameDir.c_str());
+}
+
 uint8_t game_shell::Deinit() {
   game_system& sys = System();
   ChangeDirectory(GameDir.c_str());
   sys.Console.Print(0, "Start deinit game shell");
   sys.Console.Print(0, "Save players list");
-  if (Players.Save("players.dat", nullptr) != 0)
-    sys.ReportFailure("cannot save the best scores to %s/players.dat; the file there is kept as it was",
-                      GameDir.c_str());
+  SavePlayers();
 
   sys.Console.Print(0, "Destroy game");
   delete Game;

@@ -65,6 +65,9 @@ class game_shell {
   void OnActivate(uint8_t active);
   // Saves the best scores, destroys the game, releases what Init made. 0.
   uint8_t Deinit();
+  // Writes "players.dat" in the game folder (which becomes the current one);
+  // a failed save is reported in the log and on stderr, and the old file stays.
+  void SavePlayers();
 
   // The start-up assets. Each 0, or 255 when a file, picture or sound cannot be had.
   uint8_t InitSurfaces();
